@@ -1,0 +1,26 @@
+// A push button that may carry a glyph. Enter and Space click it while it has
+// the focus, and so does its mnemonic letter, with or without Alt, as long as
+// a button holds the focus. The close kind closes the window it stands in.
+#pragma once
+
+#include "TControl.h"
+
+#include <QPushButton>
+
+enum class TBitBtnKind { bkCustom, bkClose };
+
+class TBitBtn : public QPushButton {
+public:
+    explicit TBitBtn(QWidget* parent);
+
+    void SetKind(TBitBtnKind kind);
+    TBitBtnKind Kind() const { return kind_; }
+
+    TNotifyEvent OnClick;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    TBitBtnKind kind_ = TBitBtnKind::bkCustom;
+};

@@ -1,0 +1,59 @@
+// A retained raster with a pen, a white brush and a font, drawn on by
+// MoveTo, LineTo, Rectangle and TextOut. It is the only code that writes the
+// plot's pixels, and it drops every pixel that falls outside the raster, so
+// callers may pass any 64-bit coordinate.
+#pragma once
+
+#include "TColor.h"
+
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+struct TPoint {
+    std::int64_t x = 0, y = 0;
+    friend bool operator==(const TPoint&, const TPoint&) = default;
+};
+
+class TCanvas {
+public:
+    struct TPen {
+        TColor Color = clBlack;
+    };
+    struct TFont {
+        TColor Color = clBlack;
+    };
+
+    explicit TCanvas(int width, int height);
+
+    TPen Pen;
+    TFont Font;
+    TPoint PenPos;
+
+    void MoveTo(std::int64_t x, std::int64_t y);
+    void LineTo(std::int64_t x, std::int64_t y);
+    void Rectangle(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+    void TextOut(std::int64_t x, std::int64_t y, const QString& text);
+
+    int width() const { return image_.width(); }
+    int height() const { return image_.height(); }
+    QRgb pixel(int x, int y) const { return image_.pixel(x, y); }
+    const QImage& image() const { return image_; }
+
+    // The font that text is drawn in, and its metrics' cell height.
+    static const QFont& textFont();
+    int textWidth(const QString& text) const;
+    int textHeight() const;
+
+    // Called after every drawing operation, so the owner can schedule a repaint.
+    std::function<void()> OnChange;
+
+private:
+    void fillSpan(int y, int x1, int x2, TColor colour);   // [x1, x2) on row y
+    void changed();
+
+    QImage image_;
+};

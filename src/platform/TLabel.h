@@ -1,0 +1,11 @@
+// A static text on the form's background. It grows to fit its caption, as
+// an auto-sized label does, and never takes the focus.
+#pragma once
+
+#include <QLabel>
+
+class TLabel : public QLabel {
+public:
+    explicit TLabel(QWidget* parent);
+    void SetCaption(const QString& caption);
+};

@@ -1,0 +1,114 @@
+#include "TSpinEdit.h"
+
+#include "Beep.h"
+#include "SpinText.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QToolButton>
+
+namespace {
+
+QToolButton* makeArrow(QWidget* parent, Qt::ArrowType arrow)
+{
+    auto* b = new QToolButton(parent);
+    b->setArrowType(arrow);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setCursor(Qt::ArrowCursor);
+    // A held arrow steps after the delay, then at every interval, and the
+    // release on the arrow adds its own step; a release off it adds none.
+    b->setAutoRepeat(true);
+    b->setAutoRepeatDelay(TSpinEdit::kRepeatDelayMs);
+    b->setAutoRepeatInterval(TSpinEdit::kRepeatIntervalMs);
+    b->setIconSize(QSize(7, 4));
+    return b;
+}
+
+} // namespace
+
+TSpinEdit::TSpinEdit(QWidget* parent)
+    : QLineEdit(parent), up_(makeArrow(this, Qt::UpArrow)), down_(makeArrow(this, Qt::DownArrow))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (OnChange)
+            OnChange(this);
+    });
+    for (auto [button, direction] : {std::pair{up_, +1}, std::pair{down_, -1}}) {
+        connect(button, &QToolButton::pressed, this, [this] {
+            if (!hasFocus())
+                setFocus(Qt::MouseFocusReason);
+        });
+        connect(button, &QToolButton::clicked, this, [this, direction] { Step(direction); });
+    }
+}
+
+std::int32_t TSpinEdit::Value() const { return spin::readValue(QStringView(text()), MinValue); }
+
+void TSpinEdit::SetValue(std::int32_t value) { writeText(QString::number(value)); }
+
+void TSpinEdit::writeText(const QString& text)
+{
+    if (text != this->text())
+        setText(text);
+}
+
+void TSpinEdit::Step(int direction)
+{
+    SetValue(spin::stepValue(Value(), direction, Increment, MinValue, MaxValue));
+}
+
+void TSpinEdit::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+        Step(+1);
+        return;
+    case Qt::Key_Down:
+        Step(-1);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        platform::Beep();
+        return;
+    default:
+        break;
+    }
+    // Shortcuts such as Ctrl+V carry control characters and pass; so do keys
+    // that make no character at all.
+    const QChar separator = QLocale().decimalPoint().front();
+    for (QChar c : event->text()) {
+        if (!spin::acceptsTyped(c, separator)) {
+            platform::Beep();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TSpinEdit::focusOutEvent(QFocusEvent* event)
+{
+    // Only a move to another control clamps: not another program taking over
+    // and not a popup such as the context menu.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        const std::int32_t v = Value();
+        const std::int32_t c = spin::clampValue(v, MinValue, MaxValue);
+        if (c != v)
+            SetValue(c);
+    }
+    QLineEdit::focusOutEvent(event);
+}
+
+void TSpinEdit::resizeEvent(QResizeEvent* event)
+{
+    QLineEdit::resizeEvent(event);
+    const int w = 15;
+    const int frame = 1;
+    const int inner = height() - 2 * frame;
+    const int half = inner / 2;
+    up_->setGeometry(width() - w - frame, frame, w, half);
+    down_->setGeometry(width() - w - frame, frame + half, w, inner - half);
+    setTextMargins(0, 0, w, 0);
+}

@@ -1,0 +1,64 @@
+// The harmonic formula and the single curves at full scale.
+#include "window/Unit1.h"
+
+#include "Harmonic.h"
+#include "PlotConstants.h"
+
+namespace {
+
+// The pen colour of harmonics 1 to 7.
+constexpr TColor kHarmonicColour[] = {clRed, clRed, clFuchsia, clGreen, clBlue, clFuchsia, clGreen, clBlue};
+
+} // namespace
+
+double TForm1::Armonico(std::int32_t degree, std::int32_t harmonic, double amplitude, std::int32_t phase)
+{
+    return plot::harmonicValue(degree, harmonic, amplitude, phase);
+}
+
+template <typename Value>
+void TForm1::TraceCurve(std::int64_t pixelScale, Value&& value)
+{
+    TCanvas& c = Image1->Canvas();
+    c.MoveTo(0, plot::kZeroRow);
+    for (std::int32_t d = 0; d <= plot::kLastDegree; ++d)
+        c.LineTo(plot::xOfDegree(d), plot::rowOfValue(pixelScale, value(d)));
+}
+
+void TForm1::TraceHarmonic(std::int32_t harmonic)
+{
+    Image1->Canvas().Pen.Color = kHarmonicColour[harmonic];
+    TraceCurve(plot::kPixelsPerUnit, [&](std::int32_t d) { return Armonico(d, harmonic, 1.0, 0); });
+}
+
+void TForm1::BtDibuClick(TObject*) { TraceHarmonic(1); }
+
+void TForm1::BtDibu2Click(TObject*)
+{
+    for (std::int32_t k = 2; k <= 7; ++k)
+        TraceHarmonic(k);
+}
+
+void TForm1::Suma()
+{
+    TSpinEdit* const amplitudeBox[] = {SpEd2A, SpEd3A, SpEd4A, SpEd5A, SpEd6A, SpEd7A};
+    TSpinEdit* const phaseBox[] = {SpEd2F, SpEd3F, SpEd4F, SpEd5F, SpEd6F, SpEd7F};
+
+    // Term k is at index k; term 1, the fundamental, is fixed.
+    double amplitude[8] = {0, 1.0};
+    std::int32_t phase[8] = {0, 0};
+    for (int k = 2; k <= 7; ++k)
+        amplitude[k] = plot::amplitudeOfPercent(amplitudeBox[k - 2]->Value());
+    for (int k = 2; k <= 7; ++k)
+        phase[k] = phaseBox[k - 2]->Value();
+    const std::int64_t pixelScale = plot::pixelScaleOfPercent(SpinEdit1->Value());
+
+    Borra();
+    Image1->Canvas().Pen.Color = clNavy;
+    TraceCurve(pixelScale, [&](std::int32_t d) {
+        double sum = 0.0;
+        for (int k = 1; k <= 7; ++k)
+            sum += Armonico(d, k, amplitude[k], phase[k]);
+        return sum;
+    });
+}

@@ -1,0 +1,38 @@
+#include "Harmonic.h"
+
+#include "PlotConstants.h"
+
+#include <cmath>
+
+namespace plot {
+
+double harmonicValue(std::int32_t degree, std::int32_t harmonic, double amplitude, std::int32_t phase)
+{
+    // The integer product is exact in the extended type's 64-bit mantissa,
+    // for any 32-bit arguments.
+    const long double n = static_cast<long double>(std::int64_t(degree) + phase) * harmonic;
+    const long double angle = (n * kPi) / 180.0L;
+    return double(std::sin(angle) * static_cast<long double>(amplitude));
+}
+
+double amplitudeOfPercent(std::int32_t percent)
+{
+    return double(static_cast<long double>(std::int64_t(percent) * 100) / 10000.0L);
+}
+
+std::int64_t pixelScaleOfPercent(std::int32_t scale) { return (std::int64_t(scale) * kPixelsPerUnit) / 100; }
+
+std::int64_t rowOfValue(std::int64_t pixelScale, double value)
+{
+    const long double r = static_cast<long double>(pixelScale) * static_cast<long double>(value);
+    // Every scale and amplitude a box can hold keeps |r| below 2^60; the
+    // bound only keeps the conversion defined should a value ever not be.
+    constexpr long double kBound = 0x1p62L;
+    if (std::isnan(r))
+        return kZeroRow;
+    if (std::fabs(r) > kBound)
+        return r > 0 ? kZeroRow - std::int64_t(kBound) : kZeroRow + std::int64_t(kBound);
+    return kZeroRow - std::llrint(r);
+}
+
+} // namespace plot

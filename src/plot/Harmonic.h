@@ -1,0 +1,29 @@
+// The arithmetic of the plot as plain functions: the value of one harmonic
+// term, the reading of the percent boxes into amplitudes and pixel scales,
+// and the rounding of a value to a row. Integer products are formed in 64
+// bits, so that no value a box can hold overflows; extended precision is the
+// x87 long double.
+#pragma once
+
+#include <cstdint>
+
+namespace plot {
+
+// pi to the 64-bit mantissa of the extended type.
+inline constexpr long double kPi = 3.14159265358979323851L;
+
+// amplitude x sin(((degree + phase) x harmonic) x pi / 180), the sine in
+// extended precision and the product rounded to a double.
+double harmonicValue(std::int32_t degree, std::int32_t harmonic, double amplitude, std::int32_t phase);
+
+// A box's percent as an amplitude: (percent x 100) / 10000, 100 giving 1.0.
+double amplitudeOfPercent(std::int32_t percent);
+
+// The pixels per unit at a scale in percent: (scale x 290) div 100, truncated.
+std::int64_t pixelScaleOfPercent(std::int32_t scale);
+
+// The row of a value at a pixel scale: 300 - round(scale x value), the
+// product in extended precision, rounded to nearest with ties to even.
+std::int64_t rowOfValue(std::int64_t pixelScale, double value);
+
+} // namespace plot

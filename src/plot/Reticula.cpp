@@ -1,0 +1,61 @@
+// The grid of the plot and its erasing.
+#include "window/Unit1.h"
+
+#include "PlotConstants.h"
+
+namespace {
+
+struct DegreeLabel {
+    int x;
+    const char* text;
+};
+
+// Each label sits just below the zero line, centred by eye on its grid line.
+constexpr DegreeLabel kDegreeLabels[] = {
+    {75, "30"},   {155, "60"},  {236, "90"},  {315, "120"}, {395, "150"}, {477, "180"},
+    {558, "210"}, {638, "240"}, {720, "270"}, {801, "300"}, {882, "330"},
+};
+constexpr int kLabelRow = 302;
+
+} // namespace
+
+void TForm1::Linea(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)
+{
+    TCanvas& c = Image1->Canvas();
+    c.MoveTo(x1, y1);
+    c.LineTo(x2, y2);
+}
+
+void TForm1::Reticula()
+{
+    using namespace plot;
+    TCanvas& c = Image1->Canvas();
+
+    c.Pen.Color = clGreen;
+    c.Rectangle(0, 0, kWidth, kHeight);
+
+    c.Pen.Color = clBlack;
+    Linea(0, kZeroRow, kWidth, kZeroRow);
+
+    c.Pen.Color = clBlue;
+    for (int k = 1; k <= 10; ++k) {
+        Linea(0, kZeroRow - kGridStep * k, kWidth, kZeroRow - kGridStep * k);
+        Linea(0, kZeroRow + kGridStep * k, kWidth, kZeroRow + kGridStep * k);
+    }
+
+    c.Pen.Color = clGreen;
+    for (int k = 1; k <= 35; ++k)
+        Linea(xOfDegree(10 * k), 0, xOfDegree(10 * k), kHeight);
+
+    c.Font.Color = clFuchsia;
+    for (const DegreeLabel& label : kDegreeLabels)
+        c.TextOut(label.x, kLabelRow, QString::fromLatin1(label.text));
+}
+
+void TForm1::Borra()
+{
+    Image1->Canvas().Pen.Color = clWhite;
+    for (int y = 0; y <= plot::kHeight; ++y)
+        Linea(0, y, plot::kWidth, y);
+    Reticula();
+}
