@@ -7,6 +7,7 @@ TForm::TForm() : QScrollArea(nullptr), client_(new QWidget)
     // A frame would count against the client and show scroll bars even when
     // the controls fit exactly.
     setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(false);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     viewport()->setBackgroundRole(QPalette::Window);

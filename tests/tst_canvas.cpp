@@ -1,0 +1,158 @@
+// The canvas's drawing operations on small surfaces, every pixel checked.
+#include "platform/LineRaster.h"
+#include "platform/TCanvas.h"
+
+#include <QApplication>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <limits>
+
+namespace {
+
+QString picture(const TCanvas& c)
+{
+    // One character a pixel: '.' white, 'R' red, 'G' green, '?' anything else.
+    QString s;
+    for (int y = 0; y < c.height(); ++y) {
+        for (int x = 0; x < c.width(); ++x) {
+            const QRgb p = c.pixel(x, y);
+            s += p == clWhite ? u'.' : p == clRed ? u'R' : p == clGreen ? u'G' : u'?';
+        }
+        s += u'\n';
+    }
+    return s;
+}
+
+} // namespace
+
+class TestCanvas : public QObject {
+    Q_OBJECT
+private slots:
+    void lineToMovesThePen();
+    void rectangleOutlinesAndFills();
+    void rectangleClippedAndDegenerate();
+    void linesMatchTheRasteriser();
+    void textOutBoxAndPosition();
+    void textOutAtExtremes();
+};
+
+void TestCanvas::lineToMovesThePen()
+{
+    TCanvas c(5, 3);
+    c.Pen.Color = clRed;
+    c.MoveTo(1, 1);
+    QCOMPARE(picture(c), QStringLiteral(".....\n.....\n.....\n"));   // a move draws nothing
+    c.LineTo(4, 1);
+    c.LineTo(4, 1);                                                 // zero length: nothing
+    c.LineTo(4, -1);
+    QCOMPARE(c.PenPos, (TPoint{4, -1}));
+    QCOMPARE(picture(c), QStringLiteral("....R\n.RRRR\n.....\n"));
+}
+
+void TestCanvas::rectangleOutlinesAndFills()
+{
+    TCanvas c(6, 5);
+    c.Pen.Color = clRed;
+    c.MoveTo(0, 0);
+    c.LineTo(6, 0);
+    c.LineTo(6, 5);   // off the right edge: nothing visible
+    c.MoveTo(0, 2);
+    c.LineTo(6, 2);
+    c.Pen.Color = clGreen;
+    c.PenPos = {3, 3};
+    c.Rectangle(1, 1, 5, 4);
+    QCOMPARE(picture(c), QStringLiteral("RRRRRR\n"
+                                        ".GGGG.\n"
+                                        "RG..GR\n"
+                                        ".GGGG.\n"
+                                        "......\n"));
+    QCOMPARE(c.PenPos, (TPoint{3, 3}));   // neither used nor moved
+}
+
+void TestCanvas::rectangleClippedAndDegenerate()
+{
+    TCanvas c(4, 3);
+    c.Pen.Color = clGreen;
+    c.Rectangle(2, 1, 2, 3);   // no width: nothing
+    c.Rectangle(-5, -5, -1, 9);
+    QCOMPARE(picture(c), QStringLiteral("....\n....\n....\n"));
+    c.Rectangle(1, -1, 1LL << 40, 2);
+    QCOMPARE(picture(c), QStringLiteral(".G..\n.GGG\n....\n"));
+    c.Rectangle(3, 2, 0, 0);   // given corner to corner the other way
+    QCOMPARE(picture(c), QStringLiteral("GGG.\nGGGG\n....\n"));
+}
+
+void TestCanvas::linesMatchTheRasteriser()
+{
+    // The canvas draws horizontal lines by spans; they and every other line
+    // must cover exactly the rasteriser's pixels.
+    QRandomGenerator rng(7);
+    for (int n = 0; n < 3000; ++n) {
+        TCanvas c(30, 20);
+        c.Pen.Color = clRed;
+        const int x1 = rng.bounded(-40, 70), y1 = rng.bounded(-30, 50);
+        const int x2 = rng.bounded(-40, 70);
+        const int y2 = n % 3 == 0 ? y1 : rng.bounded(-30, 50);
+        c.MoveTo(x1, y1);
+        c.LineTo(x2, y2);
+        TCanvas want(30, 20);
+        raster::forEachLinePixel(x1, y1, x2, y2, 30, 20, [&](int x, int y) {
+            want.Pen.Color = clRed;
+            want.MoveTo(x, y);
+            want.LineTo(x + 1, y);
+        });
+        if (c.image() != want.image())
+            QFAIL(qPrintable(QStringLiteral("(%1, %2) to (%3, %4)").arg(x1).arg(y1).arg(x2).arg(y2)));
+    }
+}
+
+void TestCanvas::textOutBoxAndPosition()
+{
+    TCanvas c(120, 40);
+    c.Pen.Color = clRed;
+    for (int y = 0; y < 40; ++y) {
+        c.MoveTo(0, y);
+        c.LineTo(120, y);
+    }
+    c.Font.Color = clFuchsia;
+    const QString text = QStringLiteral("330");
+    const int w = c.textWidth(text), h = c.textHeight();
+    QVERIFY(w > 0);
+    QVERIFY(h >= 11);
+    c.TextOut(10, 5, text);
+    QCOMPARE(c.PenPos, (TPoint{10 + w, 5}));
+
+    int fuchsia = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 120; ++x) {
+            const QRgb p = c.pixel(x, y);
+            const bool inBox = x >= 10 && x < 10 + w && y >= 5 && y < 5 + h;
+            if (!inBox) {
+                QCOMPARE(p, clRed);
+            } else {
+                QVERIFY2(p == clWhite || p == clFuchsia, qPrintable(QString::number(p, 16)));
+                fuchsia += p == clFuchsia;
+            }
+        }
+    }
+    QVERIFY(fuchsia > 10);
+}
+
+void TestCanvas::textOutAtExtremes()
+{
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    TCanvas c(20, 10);
+    c.Font.Color = clFuchsia;
+    const QImage before = c.image();
+    c.TextOut(kMax, 0, QStringLiteral("90"));
+    QCOMPARE(c.PenPos, (TPoint{kMax, 0}));   // saturates rather than wrapping
+    c.TextOut(-(1LL << 40), -3, QStringLiteral("90"));
+    c.TextOut(5, 1LL << 40, QStringLiteral("90"));
+    QCOMPARE(c.image(), before);
+    c.TextOut(-3, -2, QStringLiteral("90"));   // partly visible: clipped, drawn
+    QVERIFY(c.image() != before);
+}
+
+QTEST_MAIN(TestCanvas)
+#include "tst_canvas.moc"
