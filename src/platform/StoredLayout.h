@@ -57,6 +57,7 @@ struct TControlRow {
     using Member = std::variant<TImage* Form::*, TLabel* Form::*, TBitBtn* Form::*,
                                 TSpinEdit* Form::*, TMemo* Form::*>;
     Member member;
+    const char* name;
     int left, top, width, height;
     const char16_t* caption;   // nullptr where the kind has none
     TFontSpec font;
@@ -101,6 +102,7 @@ void loadStoredLayout(Form& form, const TFormSettings& settings, std::span<const
                 using T = std::remove_pointer_t<std::remove_reference_t<decltype(form.*member)>>;
                 T* c = new T(client);
                 form.*member = c;
+                c->setObjectName(QString::fromLatin1(row.name));
                 c->setGeometry(row.left, row.top, row.width, row.height);
                 if (row.font.face || row.font.color) {
                     c->setFont(layout::resolveFont(row.font, client->font()));

@@ -1,4 +1,4 @@
-// The harmonic formula and the single curves at full scale.
+// The harmonic formula, the single curves at full scale, and the sum.
 #include "window/Unit1.h"
 
 #include "Harmonic.h"
@@ -44,21 +44,15 @@ void TForm1::Suma()
     TSpinEdit* const amplitudeBox[] = {SpEd2A, SpEd3A, SpEd4A, SpEd5A, SpEd6A, SpEd7A};
     TSpinEdit* const phaseBox[] = {SpEd2F, SpEd3F, SpEd4F, SpEd5F, SpEd6F, SpEd7F};
 
-    // Term k is at index k; term 1, the fundamental, is fixed.
-    double amplitude[8] = {0, 1.0};
-    std::int32_t phase[8] = {0, 0};
+    // The fundamental is fixed at amplitude 1 and phase 0.
+    plot::HarmonicTerms terms{{1.0}, {0}};
     for (int k = 2; k <= 7; ++k)
-        amplitude[k] = plot::amplitudeOfPercent(amplitudeBox[k - 2]->Value());
+        terms.amplitude[k - 1] = plot::amplitudeOfPercent(amplitudeBox[k - 2]->Value());
     for (int k = 2; k <= 7; ++k)
-        phase[k] = phaseBox[k - 2]->Value();
+        terms.phase[k - 1] = phaseBox[k - 2]->Value();
     const std::int64_t pixelScale = plot::pixelScaleOfPercent(SpinEdit1->Value());
 
     Borra();
     Image1->Canvas().Pen.Color = clNavy;
-    TraceCurve(pixelScale, [&](std::int32_t d) {
-        double sum = 0.0;
-        for (int k = 1; k <= 7; ++k)
-            sum += Armonico(d, k, amplitude[k], phase[k]);
-        return sum;
-    });
+    TraceCurve(pixelScale, [&](std::int32_t d) { return plot::sumOfHarmonics(d, terms); });
 }

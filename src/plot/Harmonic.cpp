@@ -15,6 +15,14 @@ double harmonicValue(std::int32_t degree, std::int32_t harmonic, double amplitud
     return double(std::sin(angle) * static_cast<long double>(amplitude));
 }
 
+double sumOfHarmonics(std::int32_t degree, const HarmonicTerms& terms)
+{
+    double sum = 0.0;
+    for (std::int32_t k = 1; k <= 7; ++k)
+        sum += harmonicValue(degree, k, terms.amplitude[k - 1], terms.phase[k - 1]);
+    return sum;
+}
+
 double amplitudeOfPercent(std::int32_t percent)
 {
     return double(static_cast<long double>(std::int64_t(percent) * 100) / 10000.0L);
