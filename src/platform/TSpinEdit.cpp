@@ -75,13 +75,16 @@ void TSpinEdit::keyPressEvent(QKeyEvent* event)
     default:
         break;
     }
-    // Shortcuts such as Ctrl+V carry control characters and pass; so do keys
-    // that make no character at all.
-    const QChar separator = QLocale().decimalPoint().front();
-    for (QChar c : event->text()) {
-        if (!spin::acceptsTyped(c, separator)) {
-            platform::Beep();
-            return;
+    // Only typed characters are filtered: a shortcut such as Ctrl+V types
+    // none, and neither do keys like Home or Delete.
+    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!shortcut) {
+        const QChar separator = QLocale().decimalPoint().front();
+        for (QChar c : event->text()) {
+            if (!spin::acceptsTyped(c, separator)) {
+                platform::Beep();
+                return;
+            }
         }
     }
     QLineEdit::keyPressEvent(event);

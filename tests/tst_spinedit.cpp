@@ -1,0 +1,381 @@
+// The parameter boxes: how their text reads, stepping, the held arrow,
+// typing, pasting and leaving, each change redrawing the sum.
+#include "platform/Beep.h"
+#include "platform/SpinText.h"
+#include "plot/PlotConstants.h"
+#include "window/Unit1.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QToolButton>
+#include <QTest>
+
+#include <limits>
+
+namespace {
+
+// A shown, active window whose box changes are counted on their way to the
+// window's own handler.
+struct LiveForm {
+    TForm1 form;
+    int changes = 0;
+    LiveForm()
+    {
+        for (TSpinEdit* box : form.Client()->findChildren<TSpinEdit*>()) {
+            TNotifyEvent bound = box->OnChange;
+            box->OnChange = [this, bound](TObject* sender) {
+                ++changes;
+                bound(sender);
+            };
+        }
+        form.show();
+        form.activateWindow();
+    }
+    TSpinEdit* box(const QString& name) const { return form.findChild<TSpinEdit*>(name); }
+    QRgb pixelAt(int degree, int row) const
+    {
+        return form.Image1->Canvas().pixel(int(plot::xOfDegree(degree)), row);
+    }
+};
+
+void typeText(QWidget* w, const QString& text)
+{
+    // One key event a character, as a keyboard sends them; keyClicks takes ASCII only.
+    for (QChar c : text) {
+        QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+} // namespace
+
+class TestSpinEdit : public QObject {
+    Q_OBJECT
+private slots:
+    void reading_data();
+    void reading();
+    void startValuesRaiseNoChange();
+    void stepsStopAtTheEdges_data();
+    void stepsStopAtTheEdges();
+    void stepsFromATypedValue();
+    void cursorKeysStep();
+    void clickStepsOnRelease();
+    void holdingRepeats_data();
+    void holdingRepeats();
+    void typingIsFiltered_data();
+    void typingIsFiltered();
+    void everyTypedTextRedraws();
+    void typedValueOutsideTheRange();
+    void emptiedBoxStaysEmpty();
+    void leavingWithoutMovingTheFocus_data();
+    void leavingWithoutMovingTheFocus();
+    void pastedTextIsNotFiltered();
+};
+
+void TestSpinEdit::reading_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<int>("amplitude");
+    QTest::addColumn<int>("phase");
+    QTest::newRow("empty") << "" << 10 << 0 << -179;
+    QTest::newRow("lone minus") << "-" << 10 << 0 << -179;
+    QTest::newRow("lone plus") << "+" << 10 << 0 << -179;
+    QTest::newRow("plus sign") << "+5" << 5 << 5 << 5;
+    QTest::newRow("leading blanks") << "  12" << 12 << 12 << 12;
+    QTest::newRow("blanks then sign") << "  -7" << -7 << -7 << -7;
+    QTest::newRow("trailing blank") << "12 " << 10 << 0 << -179;
+    QTest::newRow("blank after sign") << "- 7" << 10 << 0 << -179;
+    QTest::newRow("two signs") << "+-5" << 10 << 0 << -179;
+    QTest::newRow("decimal point") << "1.5" << 10 << 0 << -179;
+    QTest::newRow("decimal comma") << "1,5" << 10 << 0 << -179;
+    QTest::newRow("int32 max") << "2147483647" << 2147483647 << 2147483647 << 2147483647;
+    QTest::newRow("int32 max + 1") << "2147483648" << 10 << 0 << -179;
+    QTest::newRow("int32 min") << "-2147483648" << std::numeric_limits<int>::min()
+                               << std::numeric_limits<int>::min() << std::numeric_limits<int>::min();
+    QTest::newRow("int32 min - 1") << "-2147483649" << 10 << 0 << -179;
+    QTest::newRow("leading zeros") << "000150" << 150 << 150 << 150;
+    QTest::newRow("dollar hexadecimal") << "$1F" << 10 << 0 << -179;
+    QTest::newRow("0x hexadecimal") << "0x10" << 10 << 0 << -179;
+    QTest::newRow("arabic-indic digit") << QString(QChar(0x0663)) << 10 << 0 << -179;
+    QTest::newRow("fullwidth digit") << QString(QChar(0xFF15)) << 10 << 0 << -179;
+    QTest::newRow("tab before") << "\t5" << 10 << 0 << -179;
+}
+
+void TestSpinEdit::reading()
+{
+    QFETCH(QString, text);
+    QFETCH(int, scale);
+    QFETCH(int, amplitude);
+    QFETCH(int, phase);
+    TForm1 form;
+    form.SpinEdit1->setText(text);
+    form.SpEd4A->setText(text);
+    form.SpEd6F->setText(text);
+    QCOMPARE(form.SpinEdit1->Value(), scale);
+    QCOMPARE(form.SpEd4A->Value(), amplitude);
+    QCOMPARE(form.SpEd6F->Value(), phase);
+    QCOMPARE(form.SpEd6F->text(), text);   // reading never rewrites the text
+}
+
+void TestSpinEdit::startValuesRaiseNoChange()
+{
+    // A change at start would have run the sum and drawn navy.
+    TForm1 form;
+    const TCanvas& c = form.Image1->Canvas();
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x)
+            QVERIFY(c.pixel(x, y) != clNavy);
+}
+
+void TestSpinEdit::stepsStopAtTheEdges_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("direction");
+    QTest::newRow("scale down at 10") << "SpinEdit1" << "10" << -1;
+    QTest::newRow("scale up at 100") << "SpinEdit1" << "100" << +1;
+    QTest::newRow("phase up at 180, no wrap") << "SpEd3F" << "180" << +1;
+    QTest::newRow("phase down at -179") << "SpEd3F" << "-179" << -1;
+    QTest::newRow("amplitude down at 0") << "SpEd5A" << "0" << -1;
+}
+
+void TestSpinEdit::stepsStopAtTheEdges()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, start);
+    QFETCH(int, direction);
+    LiveForm f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    TSpinEdit* box = f.box(name);
+    box->setText(start);
+    QTest::mouseClick(f.form.BtDibu, Qt::LeftButton);
+    const int changes = f.changes;
+    QToolButton* arrow = direction > 0 ? box->upButton() : box->downButton();
+    QTest::mouseClick(arrow, Qt::LeftButton);
+    QTest::keyClick(box, direction > 0 ? Qt::Key_Up : Qt::Key_Down);
+    QCOMPARE(box->text(), start);
+    QCOMPARE(f.changes, changes);
+    QCOMPARE(f.pixelAt(90, 10), clRed);   // not redrawn: the fundamental stays
+}
+
+void TestSpinEdit::stepsFromATypedValue()
+{
+    LiveForm f;
+    f.form.SpEd2A->setText("7");
+    QStringList seen;
+    for (int i = 0; i < 21; ++i) {
+        QTest::mouseClick(f.form.SpEd2A->upButton(), Qt::LeftButton);
+        seen << f.form.SpEd2A->text();
+    }
+    QCOMPARE(seen.first(), QStringLiteral("12"));
+    QCOMPARE(seen.at(1), QStringLiteral("17"));
+    QCOMPARE(seen.at(17), QStringLiteral("97"));
+    QCOMPARE(seen.at(18), QStringLiteral("100"));
+    QCOMPARE(seen.last(), QStringLiteral("100"));
+}
+
+void TestSpinEdit::cursorKeysStep()
+{
+    LiveForm f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    f.form.SpinEdit1->setFocus();
+    QTest::keyClick(f.form.SpinEdit1, Qt::Key_Down);
+    QTest::keyClick(f.form.SpinEdit1, Qt::Key_Down);
+    QCOMPARE(f.form.SpinEdit1->text(), QStringLiteral("90"));
+    QTest::keyClick(f.form.SpinEdit1, Qt::Key_Up);
+    QCOMPARE(f.form.SpinEdit1->text(), QStringLiteral("95"));
+    QCOMPARE(f.changes, 3);
+    QCOMPARE(f.pixelAt(90, 300 - 275), clNavy);   // the sum at 95 %
+}
+
+void TestSpinEdit::clickStepsOnRelease()
+{
+    LiveForm f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QToolButton* up = f.form.SpEd4F->upButton();
+    QTest::mousePress(up, Qt::LeftButton);
+    QCOMPARE(f.form.SpEd4F->text(), QStringLiteral("0"));
+    QCOMPARE(QApplication::focusWidget(), f.form.SpEd4F);   // the arrow gives its box the focus
+    QTest::mouseRelease(up, Qt::LeftButton);
+    QCOMPARE(f.form.SpEd4F->text(), QStringLiteral("1"));
+    QCOMPARE(f.changes, 1);
+}
+
+void TestSpinEdit::holdingRepeats_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("releaseOff");
+    QTest::addColumn<QString>("after");
+    // Steps at 400, 500 and 600 ms and one more on the release.
+    QTest::newRow("650 ms on the arrow") << int(Qt::LeftButton) << false << "4";
+    // Moving off stops the repeat after the first step; the release adds none.
+    QTest::newRow("moved off and released off") << int(Qt::LeftButton) << true << "1";
+    QTest::newRow("right button") << int(Qt::RightButton) << false << "0";
+}
+
+void TestSpinEdit::holdingRepeats()
+{
+    QFETCH(int, button);
+    QFETCH(bool, releaseOff);
+    QFETCH(QString, after);
+    LiveForm f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    QToolButton* up = f.form.SpEd2F->upButton();
+    const QPoint on = up->rect().center();
+    QTest::mousePress(up, Qt::MouseButton(button), {}, on);
+    if (releaseOff) {
+        QTest::qWait(450);
+        const QPoint off = on + QPoint(0, 200);
+        QTest::mouseMove(up, off);
+        QTest::qWait(200);
+        QTest::mouseRelease(up, Qt::MouseButton(button), {}, off);
+    } else {
+        QTest::qWait(650);
+        QTest::mouseRelease(up, Qt::MouseButton(button), {}, on);
+    }
+    QCOMPARE(f.form.SpEd2F->text(), after);
+    QCOMPARE(f.changes, after.toInt());
+}
+
+void TestSpinEdit::typingIsFiltered_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("digits and signs") << "C" << "-+12" << "0-+12" << 0;
+    QTest::newRow("letter") << "C" << "a" << "0" << 1;
+    QTest::newRow("blank") << "C" << " " << "0" << 1;
+    QTest::newRow("point where it separates decimals") << "C" << "." << "0." << 0;
+    QTest::newRow("comma where it does not") << "C" << "," << "0" << 1;
+    QTest::newRow("comma in Spanish") << "es_ES" << "," << "0," << 0;
+    QTest::newRow("point in Spanish") << "es_ES" << "." << "0" << 1;
+    QTest::newRow("arabic-indic digit") << "C" << QString(QChar(0x0663)) << "0" << 1;
+    QTest::newRow("ordinal sign") << "C" << QString(QChar(0x00BA)) << "0" << 1;
+    QTest::newRow("mixed") << "C" << "1x2" << "012" << 1;
+}
+
+void TestSpinEdit::typingIsFiltered()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(int, beeps);
+    QLocale::setDefault(QLocale(locale));
+    LiveForm f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    TSpinEdit* box = f.form.SpEd3A;
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End);
+    const int before = platform::beepCount();
+    typeText(box, typed);
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(box->text(), text);
+    QCOMPARE(platform::beepCount() - before, beeps);
+}
+
+void TestSpinEdit::everyTypedTextRedraws()
+{
+    LiveForm f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    TSpinEdit* box = f.form.SpEd2A;
+    box->setText("5");
+    const int start = f.changes;
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_Backspace);   // "" reads as 0
+    QTest::keyClicks(box, "50");               // "5", then "50"
+    QCOMPARE(f.changes - start, 3);
+    QCOMPARE(box->text(), QStringLiteral("50"));
+
+    const int beeps = platform::beepCount();
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClick(box, Qt::Key_Enter);
+    QCOMPARE(platform::beepCount() - beeps, 2);
+    QCOMPARE(f.changes - start, 3);
+    QCOMPARE(box->text(), QStringLiteral("50"));
+}
+
+void TestSpinEdit::typedValueOutsideTheRange()
+{
+    LiveForm f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    TSpinEdit* box = f.form.SpEd2A;
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, "150");
+    // At 100 degrees: sin 100 + 1.5 sin 200 is 0.472 (row 163); with 1.0 it is 0.643 (row 114).
+    QCOMPARE(f.pixelAt(100, 163), clNavy);
+    QVERIFY(f.pixelAt(100, 114) != clNavy);
+    QTest::mouseClick(f.form.Image1, Qt::LeftButton, {}, QPoint(400, 100));   // the plot takes no focus
+    QCOMPARE(box->text(), QStringLiteral("150"));
+    QCOMPARE(QApplication::focusWidget(), box);
+
+    const int changes = f.changes;
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.form.SpEd3A);
+    QCOMPARE(box->text(), QStringLiteral("100"));
+    QCOMPARE(f.changes, changes + 1);
+    QCOMPARE(f.pixelAt(100, 114), clNavy);
+    QVERIFY(f.pixelAt(100, 163) != clNavy);
+}
+
+void TestSpinEdit::emptiedBoxStaysEmpty()
+{
+    LiveForm f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    TSpinEdit* box = f.form.SpEd5F;
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QCOMPARE(box->text(), QString());
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(box->text(), QString());
+    QCOMPARE(box->Value(), -179);
+    // Stepping starts from the minimum it reads as.
+    QTest::mouseClick(box->upButton(), Qt::LeftButton);
+    QCOMPARE(box->text(), QStringLiteral("-178"));
+}
+
+void TestSpinEdit::leavingWithoutMovingTheFocus_data()
+{
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("another program activated") << int(Qt::ActiveWindowFocusReason) << "-500";
+    QTest::newRow("a popup opened") << int(Qt::PopupFocusReason) << "-500";
+    QTest::newRow("Tab to the next control") << int(Qt::TabFocusReason) << "-179";
+    QTest::newRow("a click on another control") << int(Qt::MouseFocusReason) << "-179";
+}
+
+void TestSpinEdit::leavingWithoutMovingTheFocus()
+{
+    QFETCH(int, reason);
+    QFETCH(QString, after);
+    TForm1 form;
+    form.SpEd7F->setText("-500");
+    QFocusEvent out(QEvent::FocusOut, Qt::FocusReason(reason));
+    QApplication::sendEvent(form.SpEd7F, &out);
+    QCOMPARE(form.SpEd7F->text(), after);
+}
+
+void TestSpinEdit::pastedTextIsNotFiltered()
+{
+    LiveForm f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    TSpinEdit* box = f.form.SpinEdit1;
+    QApplication::clipboard()->setText(QStringLiteral("abc"));
+    box->setFocus();
+    box->selectAll();
+    const int beeps = platform::beepCount();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), QStringLiteral("abc"));
+    QCOMPARE(box->Value(), 10);
+    QCOMPARE(platform::beepCount(), beeps);
+    QCOMPARE(f.changes, 1);
+    QCOMPARE(f.pixelAt(90, 300 - 29), clNavy);   // drawn at the minimum scale
+}
+
+QTEST_MAIN(TestSpinEdit)
+#include "tst_spinedit.moc"
