@@ -1,7 +1,11 @@
 #include "TImage.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QRegion>
+
+#include <algorithm>
 
 TImage::TImage(QWidget* parent) : QWidget(parent)
 {
@@ -26,12 +30,43 @@ TCanvas& TImage::Canvas()
     return *canvas_;
 }
 
+void TImage::SetContent(unsigned content)
+{
+    content_ = content;
+    // Only the news that it changed: the words are made if a screen reader
+    // asks for them.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
 void TImage::paintEvent(QPaintEvent* event)
 {
     repaintPending_ = false;
     if (!canvas_)
         return;
     QPainter p(this);
-    const QRect r = event->rect();
-    p.drawImage(r.topLeft(), canvas_->image(), r);
+    const QImage& image = canvas_->image();
+    const qreal dpr = devicePixelRatioF();
+    if (dpr == 1.0 && size() == image.size()) {
+        const QRect r = event->rect();
+        p.drawImage(r.topLeft(), image, r);
+        return;
+    }
+
+    // Work in device pixels: the largest whole factor that fits, centred on
+    // each axis where the surface fits, at the top or left where it does not.
+    // drawImage samples the nearest pixel as long as SmoothPixmapTransform
+    // stays off. The device size rounds as the backing store and grab() do.
+    const QSize device = size() * dpr;
+    const int factor = std::max(1, std::min(device.width() / image.width(), device.height() / image.height()));
+    const QSize shown = image.size() * factor;
+    const QRect target(QPoint(std::max(0, (device.width() - shown.width()) / 2),
+                              std::max(0, (device.height() - shown.height()) / 2)),
+                       shown);
+    p.setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
+    for (const QRect& margin : QRegion(QRect(QPoint(0, 0), device)).subtracted(target))
+        p.fillRect(margin, palette().window());
+    p.drawImage(target, image);
 }

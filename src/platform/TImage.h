@@ -1,12 +1,15 @@
 // A picture control that owns a retained plot surface. The surface is made
 // on first access, at the control's size then, and painting only copies its
-// stored pixels to the screen: nothing is redrawn on repaint.
+// stored pixels to the screen: nothing is redrawn on repaint. On a screen of
+// higher density the surface keeps its size and is shown enlarged by a whole
+// factor, pixel for pixel, never blurred.
 #pragma once
 
 #include "TCanvas.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class TImage : public QWidget {
@@ -17,10 +20,18 @@ public:
     TCanvas& Canvas();
     bool hasCanvas() const { return canvas_ != nullptr; }
 
+    // What the picture shows, for screen readers: flags whose meaning the
+    // drawing code gives. They are cheap to set on every redraw; Describe
+    // turns them into words only when an assistive technology asks.
+    unsigned Content() const { return content_; }
+    void SetContent(unsigned content);
+    std::function<QString(unsigned content)> Describe;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     std::unique_ptr<TCanvas> canvas_;
     bool repaintPending_ = false;
+    unsigned content_ = 0;
 };

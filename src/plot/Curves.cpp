@@ -1,5 +1,6 @@
 // The harmonic formula, the single curves at full scale, and the sum.
 #include "window/Unit1.h"
+#include "window/Accessibility.h"
 
 #include "Harmonic.h"
 #include "PlotConstants.h"
@@ -31,12 +32,17 @@ void TForm1::TraceHarmonic(std::int32_t harmonic)
     TraceCurve(plot::kPixelsPerUnit, [&](std::int32_t d) { return Armonico(d, harmonic, 1.0, 0); });
 }
 
-void TForm1::BtDibuClick(TObject*) { TraceHarmonic(1); }
+void TForm1::BtDibuClick(TObject*)
+{
+    TraceHarmonic(1);
+    Image1->SetContent(Image1->Content() | a11y::kFundamental);
+}
 
 void TForm1::BtDibu2Click(TObject*)
 {
     for (std::int32_t k = 2; k <= 7; ++k)
         TraceHarmonic(k);
+    Image1->SetContent(Image1->Content() | a11y::kHarmonics);
 }
 
 void TForm1::Suma()

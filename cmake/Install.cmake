@@ -1,0 +1,46 @@
+# Installing VELMORA as a desktop program, and its Debian package.
+#   cmake --install <build> [--prefix <dir>]      the program, its menu entry, metainfo and icons
+#   cpack --config <build>/CPackConfig.cmake      velmora_<version>_<arch>.deb
+include(GNUInstallDirs)
+
+# One name ties the menu entry, the metainfo, the icon and the Wayland app id
+# (main.cpp) together; on X11 the window class is the executable's name,
+# which the menu entry names as its StartupWMClass.
+set(VELMORA_APP_ID org.velmora.Velmora)
+
+install(TARGETS velmora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/${VELMORA_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/${VELMORA_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(size 16 32 48 64 128 256)
+  install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/hicolor/${size}x${size}/apps/${VELMORA_APP_ID}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+# The drawing that the PNGs are rendered from is the scalable icon itself.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/velmora.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${VELMORA_APP_ID}.svg)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME velmora)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "VELMORA")
+set(CPACK_PACKAGE_CONTACT "VELMORA maintainers <maintainers@users.noreply.c-seed-643494bf.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Fourier synthesis of a sine wave and its harmonics")
+set(CPACK_PACKAGE_DESCRIPTION "VELMORA draws one cycle of a sine fundamental, its harmonics 2 to 7 and \
+their sum on a fixed plot with a grid; the amplitude and phase of each \
+harmonic and the scale of the sum are set in spin boxes, and every change \
+redraws the sum at once. The interface is in Spanish.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries come from dpkg-shlibdeps. What it cannot see: the faces that
+# the stored layout asks for as "Arial" are Liberation Sans here, and the
+# Wayland platform plugin is loaded at run time.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+include(CPack)

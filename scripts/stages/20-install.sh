@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# VELMORA as a desktop installs it. The install rules put the program, its menu
+# entry, its metainfo and its icons in place, and both validators accept them;
+# the Debian package builds with the dependencies dpkg-shlibdeps finds, dpkg
+# installs it into an empty root, and the binary from there starts. On a real
+# X server at scale factor 2 the window bears the class that the menu entry
+# names, the plot is its surface in sharp 2 x 2 blocks, and a click lands on
+# the button drawn there.
+#   BUILD_DIR=build bash scripts/stages/20-install.sh
+#   VELMORA_SCREENSHOT=shot.png keeps the screenshot taken at scale 2.
+set -euo pipefail
+
+APP_ID=org.velmora.Velmora
+ICON_SIZES="16 32 48 64 128 256"
+
+fail() {
+    echo "20-install: $*" >&2
+    exit 1
+}
+
+# --- on the X server (run under xvfb-run by the part below) ----------------
+if [ "${1:-}" = --on-x ]; then
+    root=$2 shots=$3
+    export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2
+    "$root/usr/bin/velmora" &
+    pid=$!
+    trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT
+
+    class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$APP_ID.desktop")
+    [ -n "$class" ] || fail "the menu entry names no StartupWMClass"
+    window=$(timeout 20 xdotool search --sync --onlyvisible --class "^$class\$" | head -n 1) ||
+        fail "no window of class \"$class\""
+    [ "$(xdotool getwindowname "$window")" = " VELMORA" ] ||
+        fail "caption is \"$(xdotool getwindowname "$window")\", not \" VELMORA\""
+    sleep 1   # the first frame on the screen
+
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    # Image1 stands at (32, 16) in the client, 973 x 600: device pixels at scale 2.
+    px=$((X + 64)) py=$((Y + 32))
+    plot="1946x1200+$px+$py"
+    import -window root "$shots/start.png"
+    convert "$shots/start.png" -crop "$plot" +repage "$shots/plot.png"
+
+    pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
+    # Green frame from the plot's first device pixel on; the window's colour before it.
+    [ "$(pixel "$shots/start.png" $px $py)" = "srgb(0,128,0)" ] &&
+        [ "$(pixel "$shots/start.png" $((px + 1)) $((py + 1)))" = "srgb(0,128,0)" ] &&
+        [ "$(pixel "$shots/start.png" $((px - 1)) $((py - 1)))" = "srgb(192,220,192)" ] ||
+        fail "the plot is not at device ($px, $py) with its frame"
+    # Every 2 x 2 block of one colour: halving and doubling by sampling gives it back.
+    convert "$shots/plot.png" -sample 50% -sample 200% "$shots/blocks.png"
+    diff=$(compare -metric AE "$shots/plot.png" "$shots/blocks.png" null: 2>&1) || true
+    [ "$diff" = 0 ] || fail "$diff device pixels of the plot differ from their 2 x 2 block"
+
+    red() { convert "$1" -fill black +opaque '#ff0000' -fill white -opaque '#ff0000' -format '%[fx:round(mean*w*h)]' info:; }
+    [ "$(red "$shots/plot.png")" = 0 ] || fail "red on the plot before the fundamental was drawn"
+    # BtDibu, "Dibujar fundamental", is 145 x 25 at (24, 640) in the client.
+    xdotool mousemove $((X + (24 + 72) * 2)) $((Y + (640 + 12) * 2)) click 1
+    sleep 1
+    import -window root "$shots/fundamental.png"
+    convert "$shots/fundamental.png" -crop "$plot" +repage "$shots/plot.png"
+    n=$(red "$shots/plot.png")
+    [ "$n" -gt 1000 ] || fail "a click on \"Dibujar fundamental\" drew $n red device pixels"
+    kill -0 "$pid" 2>/dev/null || fail "the program ended"
+    echo "on X at scale 2: class $class, caption \" VELMORA\", plot in sharp 2 x 2 blocks, a click drew $n red device pixels"
+    exit 0
+fi
+
+# --- the install rules -------------------------------------------------------
+: "${BUILD_DIR:?}"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cmake --install "$BUILD_DIR" --prefix "$work/prefix" >/dev/null
+(cd "$work/prefix" && find . -type f | sed 's|^\./||' | sort) >"$work/installed.txt"
+{
+    echo bin/velmora
+    echo "share/applications/$APP_ID.desktop"
+    for n in $ICON_SIZES; do echo "share/icons/hicolor/${n}x${n}/apps/$APP_ID.png"; done
+    echo "share/icons/hicolor/scalable/apps/$APP_ID.svg"
+    echo "share/metainfo/$APP_ID.metainfo.xml"
+} | sort >"$work/expected.txt"
+diff -u "$work/expected.txt" "$work/installed.txt" || fail "cmake --install puts other files than these"
+
+# The committed PNGs are the drawing's rendering at their sizes.
+for n in $ICON_SIZES; do
+    png=$work/prefix/share/icons/hicolor/${n}x${n}/apps/$APP_ID.png
+    [ "$(identify -format '%wx%h' "$png")" = "${n}x${n}" ] || fail "$png is not ${n}x${n}"
+done
+resources/icons/render.sh "$work/rendered" >/dev/null
+for n in $ICON_SIZES; do
+    diff=$(compare -metric AE "$work/rendered/${n}x${n}/apps/$APP_ID.png" \
+        "resources/icons/hicolor/${n}x${n}/apps/$APP_ID.png" null: 2>&1) || true
+    [ "$diff" = 0 ] || fail "the ${n}x${n} icon differs from resources/velmora.svg: run resources/icons/render.sh"
+done
+
+# --- the Debian package ------------------------------------------------------
+cpack --config "$BUILD_DIR/CPackConfig.cmake" -B "$work/pkg" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log"; fail "cpack failed"; }
+deb=$(find "$work/pkg" -maxdepth 1 -name 'velmora_*.deb')
+[ -n "$deb" ] || fail "cpack made no velmora_*.deb"
+echo "package: ${deb##*/}"
+dpkg-deb --field "$deb" Package Version Architecture Section Depends Recommends
+dpkg --contents "$deb"
+depends=$(dpkg-deb --field "$deb" Depends)
+for dep in libc6 libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation; do
+    grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep: $depends"
+done
+[ "$(dpkg-deb --field "$deb" Recommends)" = qt6-wayland ] || fail "Recommends is not qt6-wayland"
+(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./usr/||' | sort) >"$work/packaged.txt"
+diff -u "$work/expected.txt" "$work/packaged.txt" || fail "the package holds other files than the install rules"
+
+# dpkg into an empty root: a database of its own, the libraries from this system.
+root=$work/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers"
+touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
+dpkg --root="$root" --force-depends --force-not-root --force-script-chrootless -i "$deb"
+dpkg --root="$root" --status velmora | grep -q '^Status: install ok installed' || fail "dpkg did not install it"
+
+desktop-file-validate "$root/usr/share/applications/$APP_ID.desktop"
+appstreamcli validate --no-net --explain "$root/usr/share/metainfo/$APP_ID.metainfo.xml"
+file "$root/usr/bin/velmora"
+file "$root/usr/bin/velmora" | grep -q 'stripped' && ! file "$root/usr/bin/velmora" | grep -q 'not stripped' ||
+    fail "the packaged binary is not stripped"
+
+# The installed binary starts and keeps running until it is told to stop.
+rc=0
+QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/bin/velmora" || rc=$?
+[ "$rc" = 124 ] || fail "the installed binary ended with status $rc within 3 seconds"
+echo "installed binary ran offscreen until stopped"
+
+mkdir -p "$work/shots"
+xvfb-run -a -s "-screen 0 2400x1800x24" bash "$0" --on-x "$root" "$work/shots"
+if [ -n "${VELMORA_SCREENSHOT:-}" ]; then
+    cp "$work/shots/start.png" "$VELMORA_SCREENSHOT"
+fi
+echo "20-install: passed"

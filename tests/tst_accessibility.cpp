@@ -1,0 +1,231 @@
+// The window as a screen reader and a keyboard user meet it: a Spanish name
+// for every control, a description of the plot that follows what has been
+// drawn, and F1 and Esc for the panel.
+#include "window/Unit1.h"
+
+#include <QAccessible>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+QAccessibleInterface* accessible(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
+
+QString accessibleText(QObject* o, QAccessible::Text t)
+{
+    QAccessibleInterface* iface = accessible(o);
+    return iface ? iface->text(t) : QStringLiteral("<no interface>");
+}
+
+QString describedPlot(TForm1& form) { return accessibleText(form.Image1, QAccessible::Description); }
+
+// Runs steps on the form as a user would get them: "BtDibu" clicks that
+// button's handler, "SpEd3A=50" types that text into that box (its change
+// handler draws the sum).
+void run(TForm1& form, const QStringList& steps)
+{
+    for (const QString& step : steps) {
+        if (step.contains(u'=')) {
+            auto* box = form.Client()->findChild<TSpinEdit*>(step.section(u'=', 0, 0));
+            QVERIFY2(box, qPrintable(step));
+            box->setText(step.section(u'=', 1));
+        } else {
+            auto* button = form.Client()->findChild<TBitBtn*>(step);
+            QVERIFY2(button, qPrintable(step));
+            button->click();
+        }
+    }
+}
+
+// Records the key presses that reach a widget.
+class KeyRecorder : public QObject {
+public:
+    QList<int> keys;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            keys << static_cast<QKeyEvent*>(event)->key();
+        return false;
+    }
+};
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+private slots:
+    void controlNames_data();
+    void controlNames();
+    void everyControlIsNamed();
+    void plotDescription_data();
+    void plotDescription();
+    void helpKeys_data();
+    void helpKeys();
+};
+
+void TestAccessibility::controlNames_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("role");
+    const int edit = QAccessible::EditableText;
+    QTest::newRow("scale") << "SpinEdit1" << QString::fromUtf8("Escala, en %") << edit;
+    for (int k = 2; k <= 7; ++k) {
+        const QByteArray n = QByteArray::number(k);
+        QTest::newRow("amplitude " + n) << QString::fromLatin1("SpEd" + n + "A")
+                                        << QString::fromUtf8("Amplitud del " + n + "º armónico, en %") << edit;
+        QTest::newRow("phase " + n) << QString::fromLatin1("SpEd" + n + "F")
+                                    << QString::fromUtf8("Fase del " + n + "º armónico, en grados") << edit;
+    }
+    const int button = QAccessible::Button;
+    QTest::newRow("BtDibu") << "BtDibu" << QString::fromUtf8("Dibujar fundamental") << button;
+    QTest::newRow("BtDibu2") << "BtDibu2" << QString::fromUtf8("Dibujar armónicos") << button;
+    QTest::newRow("BtBorra") << "BtBorra" << QString::fromUtf8("Borrar Gráfico") << button;
+    QTest::newRow("BtSuma") << "BtSuma" << QString::fromUtf8("Suma de Armónicos") << button;
+    QTest::newRow("BtInfo") << "BtInfo" << QString::fromUtf8("Información") << button;
+    QTest::newRow("BtSale without its &") << "BtSale" << QString::fromUtf8("Salir") << button;
+    QTest::newRow("plot") << "Image1" << QString::fromUtf8("Gráfico") << int(QAccessible::Graphic);
+    QTest::newRow("panel") << "Memo1" << QString::fromUtf8("Texto de información") << edit;
+    const int label = QAccessible::StaticText;
+    QTest::newRow("row label") << "LA2" << QString::fromUtf8("2º Armónico") << label;
+    QTest::newRow("scale label") << "LbEsc" << QString::fromUtf8("Escala % :") << label;
+    QTest::newRow("value label") << "Lb4n" << QString::fromUtf8("-0.4") << label;
+}
+
+void TestAccessibility::controlNames()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(int, role);
+    TForm1 form;
+    QWidget* w = form.Client()->findChild<QWidget*>(control);
+    QVERIFY(w);
+    QAccessibleInterface* iface = accessible(w);
+    QVERIFY(iface);
+    QCOMPARE(iface->text(QAccessible::Name), name);
+    QCOMPARE(int(iface->role()), role);
+}
+
+void TestAccessibility::everyControlIsNamed()
+{
+    TForm1 form;
+    const QList<QWidget*> controls = form.Client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(controls.size(), 43);
+    for (QWidget* w : controls)
+        QVERIFY2(!accessibleText(w, QAccessible::Name).isEmpty(), qPrintable(w->objectName()));
+    // The arrows of a box are buttons of their own to a screen reader, and
+    // the box's description gives its range and step.
+    for (TSpinEdit* box : form.Client()->findChildren<TSpinEdit*>()) {
+        QCOMPARE(accessibleText(box->upButton(), QAccessible::Name), QStringLiteral("Aumentar"));
+        QCOMPARE(accessibleText(box->downButton(), QAccessible::Name), QStringLiteral("Disminuir"));
+    }
+    QCOMPARE(accessibleText(form.SpEd4F, QAccessible::Description), QStringLiteral("Entre -179 y 180, en pasos de 1"));
+    QCOMPARE(accessibleText(form.SpinEdit1, QAccessible::Description), QStringLiteral("Entre 10 y 100, en pasos de 5"));
+}
+
+void TestAccessibility::plotDescription_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("description");
+    const QString grid = QString::fromUtf8("Retícula de 0 a 360 grados");
+    const QString empty = grid + QString::fromUtf8(", sin ninguna curva.");
+    const QString with = grid + QString::fromUtf8(" con ");
+    const QString sum = with + QString::fromUtf8("la suma de armónicos a escala ");
+
+    QTest::newRow("at start") << QStringList{} << empty;
+    QTest::newRow("fundamental") << QStringList{"BtDibu"} << with + "la fundamental.";
+    QTest::newRow("fundamental, then harmonics")
+        << QStringList{"BtDibu", "BtDibu2"} << with + QString::fromUtf8("la fundamental y los armónicos 2 a 7.");
+    QTest::newRow("harmonics twice") << QStringList{"BtDibu2", "BtDibu2"}
+                                     << with + QString::fromUtf8("los armónicos 2 a 7.");
+    QTest::newRow("curves erased") << QStringList{"BtDibu", "BtDibu2", "BtBorra"} << empty;
+    QTest::newRow("sum at the stored values") << QStringList{"BtSuma"} << sum + "100 % (solo la fundamental).";
+    QTest::newRow("a box draws the sum")
+        << QStringList{"SpEd3A=50", "SpEd3F=90", "SpinEdit1=80"}
+        << sum + QString::fromUtf8("80 % (fundamental, 3º armónico al 50 % con fase de 90 grados).");
+    QTest::newRow("every harmonic, phases negative and zero")
+        << QStringList{"SpEd2A=100", "SpEd3A=5", "SpEd4A=10", "SpEd5A=15", "SpEd6A=20", "SpEd7A=25",
+                       "SpEd2F=-179", "SpEd7F=180"}
+        << sum + QString::fromUtf8("100 % (fundamental, 2º armónico al 100 % con fase de -179 grados, "
+                                   "3º armónico al 5 %, 4º armónico al 10 %, 5º armónico al 15 %, "
+                                   "6º armónico al 20 %, 7º armónico al 25 % con fase de 180 grados).");
+    QTest::newRow("a phase without amplitude adds nothing")
+        << QStringList{"SpEd2F=45"} << sum + "100 % (solo la fundamental).";
+    QTest::newRow("values as the boxes read them")
+        << QStringList{"SpEd4A=20", "SpEd4F=-", "SpEd5A=150", "SpinEdit1="}
+        << sum + QString::fromUtf8("10 % (fundamental, 4º armónico al 20 % con fase de -179 grados, "
+                                   "5º armónico al 150 %).");
+    QTest::newRow("the sum erases the curves before it")
+        << QStringList{"BtDibu", "BtDibu2", "SpEd7A=5"}
+        << sum + QString::fromUtf8("100 % (fundamental, 7º armónico al 5 %).");
+    QTest::newRow("the fundamental over a sum")
+        << QStringList{"SpEd2A=100", "BtDibu"}
+        << sum + QString::fromUtf8("100 % (fundamental, 2º armónico al 100 %) y la fundamental.");
+    QTest::newRow("sum erased") << QStringList{"SpEd3A=50", "BtBorra"} << empty;
+}
+
+void TestAccessibility::plotDescription()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, description);
+    TForm1 form;
+    run(form, steps);
+    QCOMPARE(describedPlot(form), description);
+}
+
+void TestAccessibility::helpKeys_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("on a button") << "BtDibu";
+    QTest::newRow("in the scale box") << "SpinEdit1";
+    QTest::newRow("in a phase box") << "SpEd7F";
+}
+
+void TestAccessibility::helpKeys()
+{
+    QFETCH(QString, focus);
+    TForm1 form;
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QWidget* focused = form.Client()->findChild<QWidget*>(focus);
+    QVERIFY(focused);
+    focused->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), focused);
+    KeyRecorder recorder;
+    focused->installEventFilter(&recorder);
+    const QString text = form.SpEd7F->text();
+
+    // While the panel is hidden Esc is the focused control's, as it always was.
+    QTest::keyClick(focused, Qt::Key_Escape);
+    QCOMPARE(recorder.keys, QList<int>{Qt::Key_Escape});
+    QVERIFY(form.Memo1->isHidden());
+
+    QTest::keyClick(focused, Qt::Key_F1);
+    QVERIFY(form.Memo1->isVisible());
+    QTest::keyClick(focused, Qt::Key_F1);
+    QVERIFY(form.Memo1->isVisible());
+    recorder.keys.clear();
+    QTest::keyClick(focused, Qt::Key_Escape);
+    QVERIFY(form.Memo1->isHidden());
+    QVERIFY(recorder.keys.isEmpty());
+    QTest::keyClick(focused, Qt::Key_Escape);
+    QCOMPARE(recorder.keys, QList<int>{Qt::Key_Escape});
+
+    // Esc also closes the panel when the panel itself has the focus.
+    QTest::keyClick(focused, Qt::Key_F1);
+    form.Memo1->setFocus();
+    QTRY_VERIFY(form.Memo1->hasFocus());
+    QTest::keyClick(form.Memo1, Qt::Key_Escape);
+    QVERIFY(form.Memo1->isHidden());
+
+    // The keys change nothing else: no box changed, the window stays.
+    QCOMPARE(form.SpEd7F->text(), text);
+    QVERIFY(form.isVisible());
+    QCOMPARE(describedPlot(form), QString::fromUtf8("Retícula de 0 a 360 grados, sin ninguna curva."));
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
