@@ -40,7 +40,8 @@ TSpinEdit::TSpinEdit(QWidget* parent)
             if (!hasFocus())
                 setFocus(Qt::MouseFocusReason);
         });
-        connect(button, &QToolButton::clicked, this, [this, direction] { Step(direction); });
+        // An init-capture: clang before 16 cannot capture a structured binding.
+        connect(button, &QToolButton::clicked, this, [this, d = direction] { Step(d); });
     }
 }
 
