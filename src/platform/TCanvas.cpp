@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -26,10 +27,24 @@ int clampTo(std::int64_t v, int lo, int hi)
     return int(std::clamp<std::int64_t>(v, lo, hi));
 }
 
+// Four pixels a store: the compiler at our optimisation level keeps a plain
+// fill loop scalar, and erasing the plot is most of a redraw's writing.
+void fillPixels(QRgb* p, qsizetype n, QRgb colour)
+{
+    using Quad = std::uint32_t __attribute__((vector_size(16)));
+    const Quad quad = {colour, colour, colour, colour};
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4)
+        std::memcpy(p + i, &quad, sizeof quad);
+    for (; i < n; ++i)
+        p[i] = colour;
+}
+
 } // namespace
 
 TCanvas::TCanvas(int width, int height)
-    : image_(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32)
+    : image_(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32),
+      rowColour_(std::size_t(std::max(height, 0)), clWhite)
 {
     image_.fill(clWhite);
 }
@@ -64,8 +79,18 @@ void TCanvas::changed()
 
 void TCanvas::fillSpan(int y, int x1, int x2, TColor colour)
 {
-    auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
-    std::fill(row + x1, row + x2, colour);
+    if (colour != kMixedRow && rowColour_[y] == colour)
+        return;
+    fillPixels(reinterpret_cast<QRgb*>(image_.scanLine(y)) + x1, x2 - x1, colour);
+    rowColour_[y] = x1 == 0 && x2 == width() ? colour : kMixedRow;
+}
+
+void TCanvas::setPixel(int x, int y, TColor colour)
+{
+    if (colour != kMixedRow && rowColour_[y] == colour)
+        return;
+    reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = colour;
+    rowColour_[y] = kMixedRow;
 }
 
 void TCanvas::MoveTo(std::int64_t x, std::int64_t y) { PenPos = {x, y}; }
@@ -85,11 +110,31 @@ void TCanvas::LineTo(std::int64_t x, std::int64_t y)
             if (a < b)
                 fillSpan(int(y), a, b, colour);
         }
+    } else if (x == PenPos.x) {
+        // A vertical line, likewise: one pixel a row, no stepping of the rule.
+        if (x >= 0 && x < w) {
+            const __int128 from = y >= PenPos.y ? PenPos.y : __int128(y) + 1;
+            const __int128 to = y >= PenPos.y ? y : __int128(PenPos.y) + 1;
+            const int a = int(std::clamp<__int128>(from, 0, h));
+            const int b = int(std::clamp<__int128>(to, 0, h));
+            uchar* bits = image_.bits();
+            const qsizetype stride = image_.bytesPerLine();
+            for (int py = a; py < b; ++py) {
+                if (colour != kMixedRow && rowColour_[py] == colour)
+                    continue;
+                reinterpret_cast<QRgb*>(bits + py * stride)[x] = colour;
+                rowColour_[py] = kMixedRow;
+            }
+        }
     } else {
         uchar* bits = image_.bits();
         const qsizetype stride = image_.bytesPerLine();
+        TColor* rowColour = rowColour_.data();
         raster::forEachLinePixel(PenPos.x, PenPos.y, x, y, w, h, [&](int px, int py) {
+            if (colour != kMixedRow && rowColour[py] == colour)
+                return;
             reinterpret_cast<QRgb*>(bits + py * stride)[px] = colour;
+            rowColour[py] = kMixedRow;
         });
     }
     PenPos = {x, y};
@@ -115,27 +160,120 @@ void TCanvas::Rectangle(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::
         const bool edgeRow = y == y1 || y == y2 - 1;
         fillSpan(y, left, right, edgeRow ? pen : clWhite);
         if (!edgeRow) {
-            auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
             if (x1 >= 0)
-                row[x1] = pen;               // x1 < w, since left < right
+                setPixel(int(x1), y, pen);       // x1 < w, since left < right
             if (x2 - 1 < w)
-                row[x2 - 1] = pen;           // x2 - 1 >= 0, likewise
+                setPixel(int(x2 - 1), y, pen);   // x2 - 1 >= 0, likewise
         }
     }
     changed();
 }
 
+TCanvas::TextStamp TCanvas::makeStamp(const QString& text, TColor colour) const
+{
+    TextStamp s;
+    s.text = text;
+    s.colour = colour;
+    const QFontMetrics metrics(textFont());
+    s.advance = metrics.horizontalAdvance(text);
+    const int th = textHeight();
+    if (s.advance <= 0)
+        return s;
+
+    // Paint the text as TextOut always has, twice, over two backgrounds and
+    // with room around the box for glyphs that reach out of it. A pixel that
+    // differs from its background in either picture is written, and it must
+    // come out the same in both, or the text is not copied but painted.
+    const int margin = 2 * th;
+    const QSize size(s.advance + 2 * margin, th + 2 * margin);
+    constexpr QRgb kBackground[2] = {0xff010203u, 0xfffefdfcu};
+    QImage picture[2];
+    for (int k = 0; k < 2; ++k) {
+        picture[k] = QImage(size, QImage::Format_RGB32);
+        picture[k].fill(kBackground[k]);
+        QPainter p(&picture[k]);
+        p.setFont(textFont());
+        p.fillRect(margin, margin, s.advance, th, QColor::fromRgb(clWhite));
+        p.setPen(QColor::fromRgb(colour));
+        p.drawText(margin, margin + metrics.ascent(), text);
+    }
+    const auto writtenAt = [&](int x, int y) {
+        return picture[0].pixel(x, y) != kBackground[0] || picture[1].pixel(x, y) != kBackground[1];
+    };
+    int x0 = size.width(), y0 = size.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            if (writtenAt(x, y)) {
+                if (picture[0].pixel(x, y) != picture[1].pixel(x, y))
+                    return s;   // blended with what lay beneath
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    if (x1 < 0 || x0 == 0 || y0 == 0 || x1 == size.width() - 1 || y1 == size.height() - 1)
+        return s;   // nothing written, or reaching the picture's edge: maybe beyond it
+    s.left = x0 - margin, s.top = y0 - margin;
+    s.width = x1 - x0 + 1, s.height = y1 - y0 + 1;
+    s.pixels.resize(std::size_t(s.width) * s.height);
+    s.written.resize(s.pixels.size());
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x) {
+            const std::size_t i = std::size_t(y) * s.width + x;
+            s.written[i] = writtenAt(x0 + x, y0 + y);
+            s.pixels[i] = picture[0].pixel(x0 + x, y0 + y);
+        }
+    s.copyable = true;
+    return s;
+}
+
+const TCanvas::TextStamp& TCanvas::stampOf(const QString& text, TColor colour)
+{
+    for (const TextStamp& s : stamps_)
+        if (s.colour == colour && s.text == text)
+            return s;
+    // The plot has eleven labels in one colour; anything beyond a few dozen
+    // texts is not worth keeping.
+    if (stamps_.size() >= 64)
+        stamps_.clear();
+    stamps_.push_back(makeStamp(text, colour));
+    return stamps_.back();
+}
+
+void TCanvas::paintText(int x, int y, const QString& text)
+{
+    QPainter p(&image_);
+    p.setFont(textFont());
+    p.fillRect(x, y, textWidth(text), textHeight(), QColor::fromRgb(clWhite));
+    p.setPen(QColor::fromRgb(Font.Color));
+    p.drawText(x, y + QFontMetrics(textFont()).ascent(), text);
+    // Where the glyphs went is the painter's business: no row stays plain.
+    std::fill(rowColour_.begin(), rowColour_.end(), kMixedRow);
+}
+
 void TCanvas::TextOut(std::int64_t x, std::int64_t y, const QString& text)
 {
-    const int tw = textWidth(text);
-    const int th = textHeight();
+    const TextStamp& s = stampOf(text, Font.Color);
+    const int tw = s.advance;
+    if (textHeight_ < 0)
+        textHeight_ = textHeight();
+    const int th = textHeight_;
     // Only a box that can reach the raster is drawn; QPainter takes ints.
     if (x > -std::int64_t(tw) && x < width() && y > -std::int64_t(th) && y < height() && tw > 0) {
-        QPainter p(&image_);
-        p.setFont(textFont());
-        p.fillRect(int(x), int(y), tw, th, QColor::fromRgb(clWhite));
-        p.setPen(QColor::fromRgb(Font.Color));
-        p.drawText(int(x), int(y) + QFontMetrics(textFont()).ascent(), text);
+        if (!s.copyable) {
+            paintText(int(x), int(y), text);
+        } else {
+            // The stamp, clipped to the raster; x and y are ints here.
+            const int left = int(x) + s.left, top = int(y) + s.top;
+            const int cx0 = std::max(left, 0), cx1 = std::min(left + s.width, width());
+            const int cy0 = std::max(top, 0), cy1 = std::min(top + s.height, height());
+            for (int py = cy0; py < cy1; ++py) {
+                auto* row = reinterpret_cast<QRgb*>(image_.scanLine(py));
+                const std::size_t at = std::size_t(py - top) * s.width;
+                for (int px = cx0; px < cx1; ++px)
+                    if (s.written[at + (px - left)])
+                        row[px] = s.pixels[at + (px - left)];
+                rowColour_[py] = kMixedRow;
+            }
+        }
     }
     PenPos = {saturatingAdd(x, tw), y};
     changed();

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 struct TPoint {
     std::int64_t x = 0, y = 0;
@@ -52,8 +53,33 @@ public:
     std::function<void()> OnChange;
 
 private:
+    // The pixels a text leaves, taken once per text and colour from the
+    // painter's own output and copied from then on: the same pixels, without
+    // a painter, a font lookup and a glyph layout per label.
+    struct TextStamp {
+        QString text;
+        TColor colour = 0;
+        int advance = 0;          // the box width and the pen's move
+        bool copyable = false;    // false: the painter draws this text each time
+        int left = 0, top = 0;    // of the written pixels, from the text's origin
+        int width = 0, height = 0;
+        std::vector<QRgb> pixels; // width x height, row by row
+        std::vector<bool> written;
+    };
+
     void fillSpan(int y, int x1, int x2, TColor colour);   // [x1, x2) on row y
+    void setPixel(int x, int y, TColor colour);
+    const TextStamp& stampOf(const QString& text, TColor colour);
+    TextStamp makeStamp(const QString& text, TColor colour) const;
+    void paintText(int x, int y, const QString& text);
     void changed();
 
     QImage image_;
+    // Per row, the one colour all its pixels have, or kMixedRow. A fill of a
+    // row with the colour it already has all over is skipped: erasing the
+    // plot and then filling the grid's white frame writes each pixel once.
+    static constexpr TColor kMixedRow = 0;
+    std::vector<TColor> rowColour_;
+    std::vector<TextStamp> stamps_;
+    int textHeight_ = -1;
 };

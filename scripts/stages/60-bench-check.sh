@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# The redraw's fast paths against the straightforward drawing: identical
+# surfaces for a table of box settings and random canvas operations. Nothing
+# is timed here; bench/run does the timing.
+set -euo pipefail
+bench=$BUILD_DIR/bench/velmora_bench
+if [ ! -x "$bench" ]; then
+    echo "velmora_bench was not built (Google Benchmark missing?)" >&2
+    exit 1
+fi
+QT_QPA_PLATFORM=offscreen "$bench" --check
