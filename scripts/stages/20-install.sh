@@ -32,16 +32,20 @@ if [ "${1:-}" = --on-x ]; then
         fail "no window of class \"$class\""
     [ "$(xdotool getwindowname "$window")" = " VELMORA" ] ||
         fail "caption is \"$(xdotool getwindowname "$window")\", not \" VELMORA\""
-    sleep 1   # the first frame on the screen
 
     eval "$(xdotool getwindowgeometry --shell "$window")"
     # Image1 stands at (32, 16) in the client, 973 x 600: device pixels at scale 2.
     px=$((X + 64)) py=$((Y + 32))
     plot="1946x1200+$px+$py"
-    import -window root "$shots/start.png"
+    pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
+    # Until the first frame is on the screen.
+    for _ in $(seq 50); do
+        import -window root "$shots/start.png"
+        [ "$(pixel "$shots/start.png" $px $py)" = "srgb(0,128,0)" ] && break
+        sleep 0.2
+    done
     convert "$shots/start.png" -crop "$plot" +repage "$shots/plot.png"
 
-    pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
     # Green frame from the plot's first device pixel on; the window's colour before it.
     [ "$(pixel "$shots/start.png" $px $py)" = "srgb(0,128,0)" ] &&
         [ "$(pixel "$shots/start.png" $((px + 1)) $((py + 1)))" = "srgb(0,128,0)" ] &&
@@ -56,10 +60,13 @@ if [ "${1:-}" = --on-x ]; then
     [ "$(red "$shots/plot.png")" = 0 ] || fail "red on the plot before the fundamental was drawn"
     # BtDibu, "Dibujar fundamental", is 145 x 25 at (24, 640) in the client.
     xdotool mousemove $((X + (24 + 72) * 2)) $((Y + (640 + 12) * 2)) click 1
-    sleep 1
-    import -window root "$shots/fundamental.png"
-    convert "$shots/fundamental.png" -crop "$plot" +repage "$shots/plot.png"
-    n=$(red "$shots/plot.png")
+    for _ in $(seq 50); do
+        sleep 0.2
+        import -window root "$shots/fundamental.png"
+        convert "$shots/fundamental.png" -crop "$plot" +repage "$shots/plot.png"
+        n=$(red "$shots/plot.png")
+        [ "$n" -gt 1000 ] && break
+    done
     [ "$n" -gt 1000 ] || fail "a click on \"Dibujar fundamental\" drew $n red device pixels"
     kill -0 "$pid" 2>/dev/null || fail "the program ended"
     echo "on X at scale 2: class $class, caption \" VELMORA\", plot in sharp 2 x 2 blocks, a click drew $n red device pixels"
@@ -110,7 +117,8 @@ done
 (dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./usr/||' | sort) >"$work/packaged.txt"
 diff -u "$work/expected.txt" "$work/packaged.txt" || fail "the package holds other files than the install rules"
 
-# dpkg into an empty root: a database of its own, the libraries from this system.
+# dpkg into an empty root: a database of its own, the libraries from this
+# system, and so every dependency reported missing there.
 root=$work/root
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers"
 touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
