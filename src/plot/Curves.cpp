@@ -61,4 +61,5 @@ void TForm1::Suma()
     Borra();
     Image1->Canvas().Pen.Color = clNavy;
     TraceCurve(pixelScale, [&](std::int32_t d) { return plot::sumOfHarmonics(d, terms); });
+    Image1->SetContent(a11y::kSum);
 }

@@ -1,5 +1,6 @@
 // The grid of the plot and its erasing.
 #include "window/Unit1.h"
+#include "window/Accessibility.h"
 
 #include "PlotConstants.h"
 
@@ -58,4 +59,5 @@ void TForm1::Borra()
     for (int y = 0; y <= plot::kHeight; ++y)
         Linea(0, y, plot::kWidth, y);
     Reticula();
+    Image1->SetContent(a11y::kGridOnly);
 }

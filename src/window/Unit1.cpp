@@ -13,23 +13,11 @@ TForm1::TForm1()
 
 void TForm1::FormCreate(TObject*) { Reticula(); }
 
-void TForm1::BtBorraClick(TObject*)
-{
-    Borra();
-    Image1->SetContent(a11y::kGridOnly);
-}
+void TForm1::BtBorraClick(TObject*) { Borra(); }
 
-void TForm1::BtSumaClick(TObject*)
-{
-    Suma();
-    Image1->SetContent(a11y::kSum);
-}
+void TForm1::BtSumaClick(TObject*) { Suma(); }
 
-void TForm1::SpinEdit1Change(TObject*)
-{
-    Suma();
-    Image1->SetContent(a11y::kSum);
-}
+void TForm1::SpinEdit1Change(TObject*) { Suma(); }
 
 void TForm1::BtInfoClick(TObject*) { Memo1->setVisible(true); }
 
