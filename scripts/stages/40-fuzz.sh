@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The libFuzzer targets of tests/fuzz, built with clang, each run for a
+# bounded time from its seed corpus. A crash, a sanitizer report, a failed
+# check or a slow input fails the stage; the input that did it is kept in
+# the build directory's artifacts/.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+dir=${VELMORA_FUZZ_DIR:-build-fuzz}
+jobs=${JOBS:-$(nproc)}
+seconds=${VELMORA_FUZZ_SECONDS:-30}
+
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DVELMORA_BUILD_FUZZ=ON \
+    -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCH=OFF -DVELMORA_SANITIZE=OFF
+cmake --build "$dir" -j "$jobs" --target fuzz_spintext fuzz_canvas fuzz_sum
+
+# libFuzzer looks for leaks after every input that allocated more than it
+# freed. The check at exit is off: the application, the window and the font
+# caches they fill are made once and kept for the life of the process.
+export ASAN_OPTIONS=detect_leaks=1:leak_check_at_exit=0:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
+
+status=0
+summary=()
+mkdir -p "$dir/artifacts"
+for target in fuzz_spintext fuzz_canvas fuzz_sum; do
+    # New inputs go to a scratch corpus, so the seeds in the tree stay as they are.
+    work="$dir/corpus/$target"
+    mkdir -p "$work"
+    log="$dir/$target.log"
+    echo "--- $target (${seconds}s)"
+    rc=0
+    "$dir/tests/fuzz/$target" "$work" "tests/fuzz/corpus/$target" \
+        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
+        -artifact_prefix="$dir/artifacts/$target-" >"$log" 2>&1 || rc=$?
+    runs=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$log" | tail -1)
+    if [ "$rc" -ne 0 ] || [ -z "$runs" ]; then
+        tail -60 "$log"
+        echo "$target failed (exit $rc); log: $log" >&2
+        summary+=("$target: FAILED")
+        status=1
+    else
+        grep -E '^(#[0-9]+ *DONE|stat::)' "$log" || true
+        summary+=("$target: $runs executions in ${seconds}s")
+    fi
+done
+
+printf '%s\n' "${summary[@]}"
+exit "$status"
