@@ -119,6 +119,7 @@ void TestPanel::clickAnywhereHides_data()
     QTest::newRow("the blank line after the notice") << 29 << -1;
     QTest::newRow("the last line, near its left end") << 31 << 5;
     QTest::newRow("right of the text") << 10 << 300;
+    QTest::newRow("the frame's corner") << 0 << -2;
 }
 
 void TestPanel::clickAnywhereHides()
@@ -130,10 +131,15 @@ void TestPanel::clickAnywhereHides()
     QTest::mouseClick(s.form.BtInfo, Qt::LeftButton);
     TMemo* m = s.form.Memo1;
     QVERIFY(m->isVisible());
-    QPoint at = lineCentre(m, line);
-    if (x >= 0)
-        at.setX(x);
-    QTest::mouseClick(m->viewport(), Qt::LeftButton, {}, at);
+    if (x == -2) {
+        QVERIFY(m->frameWidth() > 0);
+        QTest::mouseClick(m, Qt::LeftButton, {}, QPoint(0, 0));
+    } else {
+        QPoint at = lineCentre(m, line);
+        if (x >= 0)
+            at.setX(x);
+        QTest::mouseClick(m->viewport(), Qt::LeftButton, {}, at);
+    }
     QVERIFY(m->isHidden());
 }
 

@@ -7,7 +7,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEventLoop>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <QTest>
 
@@ -39,6 +42,15 @@ struct LiveForm {
     }
 };
 
+// Runs the event loop for ms milliseconds on a precise timer: qWait sleeps
+// between its passes and would make the arrow's repeat look late.
+void holdFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 void typeText(QWidget* w, const QString& text)
 {
     // One key event a character, as a keyboard sends them; keyClicks takes ASCII only.
@@ -65,6 +77,8 @@ private slots:
     void holdingRepeats();
     void typingIsFiltered_data();
     void typingIsFiltered();
+    void editingKeysWork();
+    void inputMethodTextIsFiltered();
     void everyTypedTextRedraws();
     void typedValueOutsideTheRange();
     void emptiedBoxStaysEmpty();
@@ -226,13 +240,13 @@ void TestSpinEdit::holdingRepeats()
     const QPoint on = up->rect().center();
     QTest::mousePress(up, Qt::MouseButton(button), {}, on);
     if (releaseOff) {
-        QTest::qWait(450);
+        holdFor(450);
         const QPoint off = on + QPoint(0, 200);
         QTest::mouseMove(up, off);
-        QTest::qWait(200);
+        holdFor(200);
         QTest::mouseRelease(up, Qt::MouseButton(button), {}, off);
     } else {
-        QTest::qWait(650);
+        holdFor(650);
         QTest::mouseRelease(up, Qt::MouseButton(button), {}, on);
     }
     QCOMPARE(f.form.SpEd2F->text(), after);
@@ -274,6 +288,43 @@ void TestSpinEdit::typingIsFiltered()
     QLocale::setDefault(QLocale::c());
     QCOMPARE(box->text(), text);
     QCOMPARE(platform::beepCount() - before, beeps);
+}
+
+void TestSpinEdit::editingKeysWork()
+{
+    LiveForm f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    TSpinEdit* box = f.form.SpinEdit1;
+    box->setFocus();
+    const int beeps = platform::beepCount();
+    QTest::keyClick(box, Qt::Key_Home);
+    // X11 sends Delete with the character DEL; Backspace with BS.
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_Delete, QStringLiteral("\x7f"), Qt::NoModifier);
+    QCOMPARE(box->text(), QStringLiteral("00"));
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_Backspace, QStringLiteral("\b"), Qt::NoModifier);
+    QCOMPARE(box->text(), QStringLiteral("0"));
+    QCOMPARE(platform::beepCount(), beeps);
+    QCOMPARE(f.changes, 2);
+}
+
+void TestSpinEdit::inputMethodTextIsFiltered()
+{
+    LiveForm f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    TSpinEdit* box = f.form.SpEd2A;
+    box->setFocus();
+    box->selectAll();
+    const int beeps = platform::beepCount();
+    QInputMethodEvent accented;
+    accented.setCommitString(QStringLiteral("\u00E9"));
+    QApplication::sendEvent(box, &accented);
+    QCOMPARE(box->text(), QStringLiteral("0"));
+    QCOMPARE(platform::beepCount(), beeps + 1);
+    QInputMethodEvent digits;
+    digits.setCommitString(QStringLiteral("35"));
+    QApplication::sendEvent(box, &digits);
+    QCOMPARE(box->text(), QStringLiteral("35"));
 }
 
 void TestSpinEdit::everyTypedTextRedraws()
@@ -341,23 +392,49 @@ void TestSpinEdit::emptiedBoxStaysEmpty()
 
 void TestSpinEdit::leavingWithoutMovingTheFocus_data()
 {
-    QTest::addColumn<int>("reason");
+    QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("after");
-    QTest::newRow("another program activated") << int(Qt::ActiveWindowFocusReason) << "-500";
-    QTest::newRow("a popup opened") << int(Qt::PopupFocusReason) << "-500";
-    QTest::newRow("Tab to the next control") << int(Qt::TabFocusReason) << "-179";
-    QTest::newRow("a click on another control") << int(Qt::MouseFocusReason) << "-179";
+    QTest::newRow("another window activated") << "window" << "-500";
+    QTest::newRow("a popup opened") << "popup" << "-500";
+    QTest::newRow("a click on the plot") << "plot" << "-500";
+    QTest::newRow("Shift+Tab to the control before") << "backtab" << "-179";
+    QTest::newRow("a click on another box") << "box" << "-179";
+    QTest::newRow("a click on a button") << "button" << "-179";
 }
 
 void TestSpinEdit::leavingWithoutMovingTheFocus()
 {
-    QFETCH(int, reason);
+    QFETCH(QString, how);
     QFETCH(QString, after);
-    TForm1 form;
-    form.SpEd7F->setText("-500");
-    QFocusEvent out(QEvent::FocusOut, Qt::FocusReason(reason));
-    QApplication::sendEvent(form.SpEd7F, &out);
-    QCOMPARE(form.SpEd7F->text(), after);
+    LiveForm f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    TSpinEdit* box = f.form.SpEd7F;
+    box->setFocus();
+    box->setText("-500");
+    QWidget other;
+    if (how == "window") {
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+    } else if (how == "popup") {
+        // What a context menu opening sends; the box keeps its text.
+        QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
+        QApplication::sendEvent(box, &out);
+    } else if (how == "plot") {
+        QTest::mouseClick(f.form.Image1, Qt::LeftButton, {}, QPoint(100, 100));
+        QCOMPARE(QApplication::focusWidget(), box);
+    } else if (how == "backtab") {
+        QTest::keyClick(box, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), f.form.SpEd6F);
+    } else if (how == "box") {
+        QTest::mouseClick(f.form.SpEd3A, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), f.form.SpEd3A);
+    } else {
+        // Clicking a button draws the fundamental too, after the clamp's redraw.
+        QTest::mouseClick(f.form.BtDibu, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), f.form.BtDibu);
+    }
+    QCOMPARE(box->text(), after);
 }
 
 void TestSpinEdit::pastedTextIsNotFiltered()

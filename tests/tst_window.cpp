@@ -161,6 +161,7 @@ void TestWindow::leaving_data()
     QTest::newRow("click on Salir") << "click";
     QTest::newRow("Alt+S") << "alt-s";
     QTest::newRow("S while a button has the focus") << "s";
+    QTest::newRow("Shift+S likewise") << "shift-s";
     QTest::newRow("Space on the focused Salir") << "space";
     QTest::newRow("close box") << "close";
 }
@@ -178,6 +179,9 @@ void TestWindow::leaving()
     } else if (how == "s") {
         f->BtBorra->setFocus();
         QTest::keyClick(f->BtBorra, Qt::Key_S);
+    } else if (how == "shift-s") {
+        f->BtDibu2->setFocus();
+        QTest::keyClick(f->BtDibu2, Qt::Key_S, Qt::ShiftModifier);
     } else if (how == "space") {
         f->BtSale->setFocus();
         QTest::keyClick(f->BtSale, Qt::Key_Space);

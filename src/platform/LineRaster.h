@@ -16,7 +16,7 @@ using u128 = unsigned __int128;
 //     minor = minorStart + minorStep * floor((i * minorLength + majorLength / 2) / majorLength)
 // so the start pixel is i = 0 and the end pixel (i = count) is left out; a
 // line of length zero has no pixels. Ties between two minor positions go away
-// from the start, which makes axis-parallel lines exact and diagonals 45°.
+// from the start.
 struct LineWalk {
     bool xMajor;
     std::int64_t majorStart, minorStart;

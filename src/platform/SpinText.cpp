@@ -44,7 +44,8 @@ bool acceptsTyped(QChar c, QChar decimalSeparator)
         return true;
     if (c == u'+' || c == u'-' || c == decimalSeparator)
         return true;
-    return c.unicode() < 0x20 && c != u'\r';
+    // Control characters include DEL, which X11 sends with the Delete key.
+    return (c.unicode() < 0x20 || c.unicode() == 0x7f) && c != u'\r';
 }
 
 std::int32_t clampValue(std::int64_t value, std::int32_t minValue, std::int32_t maxValue)

@@ -1,5 +1,8 @@
 #include "StoredLayout.h"
 
+#include <QHash>
+#include <QPixmap>
+
 namespace layout {
 
 QFont resolveFont(const TFontSpec& spec, const QFont& base)
@@ -8,9 +11,14 @@ QFont resolveFont(const TFontSpec& spec, const QFont& base)
     if (spec.face) {
         QString face = QString::fromLatin1(spec.face);
         if (face.startsWith(u'@')) {
-            face.remove(0, 1);
-            if (!QFontDatabase::hasFamily(face))
-                face = QStringLiteral("Arial");
+            // Asking the font configuration is slow; several controls share a face.
+            static QHash<QString, QString> standIns;
+            auto it = standIns.find(face);
+            if (it == standIns.end()) {
+                const QString plain = face.mid(1);
+                it = standIns.insert(face, QFontDatabase::hasFamily(plain) ? plain : QStringLiteral("Arial"));
+            }
+            face = *it;
         }
         f.setFamily(face);
     }
@@ -26,7 +34,9 @@ void applyFormSettings(TForm& form, const TFormSettings& s)
     form.SetColor(s.color);
     form.setFont(resolveFont(s.font, form.font()));
     if (s.iconResource)
-        form.setWindowIcon(QIcon(QString::fromLatin1(s.iconResource)));
+        // From a pixmap: an icon made from a file name first looks for icon
+        // engine plugins, which costs start-up time for a plain PNG.
+        form.setWindowIcon(QIcon(QPixmap(QString::fromLatin1(s.iconResource))));
     form.move(s.left, s.top);
     form.resize(s.outerWidth - 2 * kFrameWidth, s.outerHeight - 2 * kFrameWidth - kCaptionHeight);
 }

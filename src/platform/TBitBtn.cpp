@@ -28,7 +28,8 @@ void TBitBtn::SetKind(TBitBtnKind kind)
 void TBitBtn::keyPressEvent(QKeyEvent* event)
 {
     // A bare letter while a button has the focus works as Alt plus that letter.
-    if (event->modifiers() == Qt::NoModifier && !event->text().isEmpty() && event->text()[0].isLetter()) {
+    const bool bare = (event->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier;
+    if (bare && !event->text().isEmpty() && event->text()[0].isLetter()) {
         const QKeySequence withAlt(QKeyCombination(Qt::AltModifier, Qt::Key(event->key())));
         for (TBitBtn* b : window()->findChildren<TBitBtn*>()) {
             if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == withAlt) {

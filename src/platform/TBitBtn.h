@@ -1,6 +1,6 @@
 // A push button that may carry a glyph. Enter and Space click it while it has
-// the focus, and so does its mnemonic letter, with or without Alt, as long as
-// a button holds the focus. The close kind closes the window it stands in.
+// the focus, and so does its mnemonic letter, with or without Alt (and in
+// either case), as long as a button holds the focus. The close kind closes the window it stands in.
 #pragma once
 
 #include "TControl.h"

@@ -40,6 +40,15 @@ void fillPixels(QRgb* p, qsizetype n, QRgb colour)
         p[i] = colour;
 }
 
+// The pixels an axis-parallel line covers along its axis, clipped to
+// [0, extent): the start pixel in, the end pixel out, either way round.
+std::pair<int, int> axisRun(std::int64_t start, std::int64_t end, int extent)
+{
+    const __int128 from = end >= start ? start : __int128(end) + 1;
+    const __int128 to = end >= start ? end : __int128(start) + 1;
+    return {int(std::clamp<__int128>(from, 0, extent)), int(std::clamp<__int128>(to, 0, extent))};
+}
+
 } // namespace
 
 TCanvas::TCanvas(int width, int height)
@@ -69,7 +78,11 @@ int TCanvas::textWidth(const QString& text) const
     return QFontMetrics(textFont()).horizontalAdvance(text);
 }
 
-int TCanvas::textHeight() const { return QFontMetrics(textFont()).height(); }
+int TCanvas::textHeight() const
+{
+    static const int height = QFontMetrics(textFont()).height();
+    return height;
+}
 
 void TCanvas::changed()
 {
@@ -79,7 +92,7 @@ void TCanvas::changed()
 
 void TCanvas::fillSpan(int y, int x1, int x2, TColor colour)
 {
-    if (colour != kMixedRow && rowColour_[y] == colour)
+    if (rowIs(y, colour))
         return;
     fillPixels(reinterpret_cast<QRgb*>(image_.scanLine(y)) + x1, x2 - x1, colour);
     rowColour_[y] = x1 == 0 && x2 == width() ? colour : kMixedRow;
@@ -87,7 +100,7 @@ void TCanvas::fillSpan(int y, int x1, int x2, TColor colour)
 
 void TCanvas::setPixel(int x, int y, TColor colour)
 {
-    if (colour != kMixedRow && rowColour_[y] == colour)
+    if (rowIs(y, colour))
         return;
     reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = colour;
     rowColour_[y] = kMixedRow;
@@ -99,43 +112,23 @@ void TCanvas::LineTo(std::int64_t x, std::int64_t y)
 {
     const int w = width(), h = height();
     const TColor colour = Pen.Color;
+    // Axis-parallel lines skip the general walk, which would visit the same
+    // pixels: a horizontal one is one span, a vertical one a pixel a row.
     if (y == PenPos.y) {
-        // A horizontal line is one span; the rasteriser would visit the same pixels.
         if (y >= 0 && y < h) {
-            // [from, to): the start pixel in, the end pixel out, either way round.
-            const __int128 from = x >= PenPos.x ? PenPos.x : __int128(x) + 1;
-            const __int128 to = x >= PenPos.x ? x : __int128(PenPos.x) + 1;
-            const int a = int(std::clamp<__int128>(from, 0, w));
-            const int b = int(std::clamp<__int128>(to, 0, w));
+            const auto [a, b] = axisRun(PenPos.x, x, w);
             if (a < b)
                 fillSpan(int(y), a, b, colour);
         }
     } else if (x == PenPos.x) {
-        // A vertical line, likewise: one pixel a row, no stepping of the rule.
         if (x >= 0 && x < w) {
-            const __int128 from = y >= PenPos.y ? PenPos.y : __int128(y) + 1;
-            const __int128 to = y >= PenPos.y ? y : __int128(PenPos.y) + 1;
-            const int a = int(std::clamp<__int128>(from, 0, h));
-            const int b = int(std::clamp<__int128>(to, 0, h));
-            uchar* bits = image_.bits();
-            const qsizetype stride = image_.bytesPerLine();
-            for (int py = a; py < b; ++py) {
-                if (colour != kMixedRow && rowColour_[py] == colour)
-                    continue;
-                reinterpret_cast<QRgb*>(bits + py * stride)[x] = colour;
-                rowColour_[py] = kMixedRow;
-            }
+            const auto [a, b] = axisRun(PenPos.y, y, h);
+            for (int py = a; py < b; ++py)
+                setPixel(int(x), py, colour);
         }
     } else {
-        uchar* bits = image_.bits();
-        const qsizetype stride = image_.bytesPerLine();
-        TColor* rowColour = rowColour_.data();
-        raster::forEachLinePixel(PenPos.x, PenPos.y, x, y, w, h, [&](int px, int py) {
-            if (colour != kMixedRow && rowColour[py] == colour)
-                return;
-            reinterpret_cast<QRgb*>(bits + py * stride)[px] = colour;
-            rowColour[py] = kMixedRow;
-        });
+        raster::forEachLinePixel(PenPos.x, PenPos.y, x, y, w, h,
+                                 [&](int px, int py) { setPixel(px, py, colour); });
     }
     PenPos = {x, y};
     changed();
@@ -253,9 +246,7 @@ void TCanvas::TextOut(std::int64_t x, std::int64_t y, const QString& text)
 {
     const TextStamp& s = stampOf(text, Font.Color);
     const int tw = s.advance;
-    if (textHeight_ < 0)
-        textHeight_ = textHeight();
-    const int th = textHeight_;
+    const int th = textHeight();
     // Only a box that can reach the raster is drawn; QPainter takes ints.
     if (x > -std::int64_t(tw) && x < width() && y > -std::int64_t(th) && y < height() && tw > 0) {
         if (!s.copyable) {

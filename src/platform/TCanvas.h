@@ -69,6 +69,8 @@ private:
 
     void fillSpan(int y, int x1, int x2, TColor colour);   // [x1, x2) on row y
     void setPixel(int x, int y, TColor colour);
+    // Whether row y is known to be colour all over, so writing it changes nothing.
+    bool rowIs(int y, TColor colour) const { return colour != kMixedRow && rowColour_[y] == colour; }
     const TextStamp& stampOf(const QString& text, TColor colour);
     TextStamp makeStamp(const QString& text, TColor colour) const;
     void paintText(int x, int y, const QString& text);
@@ -81,5 +83,4 @@ private:
     static constexpr TColor kMixedRow = 0;
     std::vector<TColor> rowColour_;
     std::vector<TextStamp> stamps_;
-    int textHeight_ = -1;
 };

@@ -22,19 +22,32 @@ QStringList TMemo::Lines() const
     return lines;
 }
 
+bool TMemo::event(QEvent* event)
+{
+    // Mouse events here are those on the frame; the text area's come to
+    // viewportEvent.
+    const bool handled = QPlainTextEdit::event(event);
+    trackClick(event, QPoint(0, 0));
+    return handled;
+}
+
 bool TMemo::viewportEvent(QEvent* event)
 {
     const bool handled = QPlainTextEdit::viewportEvent(event);
+    trackClick(event, viewport()->pos());
+    return handled;
+}
+
+void TMemo::trackClick(QEvent* event, QPoint offset)
+{
     if (event->type() == QEvent::MouseButtonPress) {
-        const auto* me = static_cast<QMouseEvent*>(event);
-        pressedInside_ = me->button() == Qt::LeftButton;
+        pressedInside_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
     } else if (event->type() == QEvent::MouseButtonRelease) {
         const auto* me = static_cast<QMouseEvent*>(event);
         const bool click = pressedInside_ && me->button() == Qt::LeftButton
-                           && viewport()->rect().contains(me->position().toPoint());
+                           && rect().contains(me->position().toPoint() + offset);
         pressedInside_ = false;
         if (click && OnClick)
             OnClick(this);
     }
-    return handled;
 }

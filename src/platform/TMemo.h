@@ -17,8 +17,13 @@ public:
     TNotifyEvent OnClick;
 
 protected:
+    bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:
+    // A press and a release of the left button anywhere in the box, its
+    // frame included, make a click; offset maps the event into the box.
+    void trackClick(QEvent* event, QPoint offset);
+
     bool pressedInside_ = false;
 };

@@ -4,6 +4,7 @@
 #include "SpinText.h"
 
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QToolButton>
@@ -40,7 +41,8 @@ TSpinEdit::TSpinEdit(QWidget* parent)
             if (!hasFocus())
                 setFocus(Qt::MouseFocusReason);
         });
-        // An init-capture: clang before 16 cannot capture a structured binding.
+        // An init-capture: clang 14, which builds the fuzz targets, cannot
+        // capture a structured binding.
         connect(button, &QToolButton::clicked, this, [this, d = direction] { Step(d); });
     }
 }
@@ -77,18 +79,31 @@ void TSpinEdit::keyPressEvent(QKeyEvent* event)
         break;
     }
     // Only typed characters are filtered: a shortcut such as Ctrl+V types
-    // none, and neither do keys like Home or Delete.
+    // none, and neither do keys like Home.
     const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (!shortcut) {
-        const QChar separator = QLocale().decimalPoint().front();
-        for (QChar c : event->text()) {
-            if (!spin::acceptsTyped(c, separator)) {
-                platform::Beep();
-                return;
-            }
+    if (!shortcut && !acceptsTyped(event->text()))
+        return;
+    QLineEdit::keyPressEvent(event);
+}
+
+void TSpinEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    // What an input method commits is typed text too.
+    if (!acceptsTyped(event->commitString()))
+        return;
+    QLineEdit::inputMethodEvent(event);
+}
+
+bool TSpinEdit::acceptsTyped(const QString& typed) const
+{
+    const QChar separator = QLocale().decimalPoint().front();
+    for (QChar c : typed) {
+        if (!spin::acceptsTyped(c, separator)) {
+            platform::Beep();
+            return false;
         }
     }
-    QLineEdit::keyPressEvent(event);
+    return true;
 }
 
 void TSpinEdit::focusOutEvent(QFocusEvent* event)

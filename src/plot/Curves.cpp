@@ -7,8 +7,8 @@
 
 namespace {
 
-// The pen colour of harmonics 1 to 7.
-constexpr TColor kHarmonicColour[] = {clRed, clRed, clFuchsia, clGreen, clBlue, clFuchsia, clGreen, clBlue};
+// The pen colour of harmonic k, at index k - 1.
+constexpr TColor kHarmonicColour[] = {clRed, clFuchsia, clGreen, clBlue, clFuchsia, clGreen, clBlue};
 
 } // namespace
 
@@ -28,7 +28,7 @@ void TForm1::TraceCurve(std::int64_t pixelScale, Value&& value)
 
 void TForm1::TraceHarmonic(std::int32_t harmonic)
 {
-    Image1->Canvas().Pen.Color = kHarmonicColour[harmonic];
+    Image1->Canvas().Pen.Color = kHarmonicColour[harmonic - 1];
     TraceCurve(plot::kPixelsPerUnit, [&](std::int32_t d) { return Armonico(d, harmonic, 1.0, 0); });
 }
 
@@ -47,15 +47,12 @@ void TForm1::BtDibu2Click(TObject*)
 
 void TForm1::Suma()
 {
-    TSpinEdit* const amplitudeBox[] = {SpEd2A, SpEd3A, SpEd4A, SpEd5A, SpEd6A, SpEd7A};
-    TSpinEdit* const phaseBox[] = {SpEd2F, SpEd3F, SpEd4F, SpEd5F, SpEd6F, SpEd7F};
-
     // The fundamental is fixed at amplitude 1 and phase 0.
     plot::HarmonicTerms terms{{1.0}, {0}};
     for (int k = 2; k <= 7; ++k)
-        terms.amplitude[k - 1] = plot::amplitudeOfPercent(amplitudeBox[k - 2]->Value());
+        terms.amplitude[k - 1] = plot::amplitudeOfPercent(AmplitudeBox(k)->Value());
     for (int k = 2; k <= 7; ++k)
-        terms.phase[k - 1] = phaseBox[k - 2]->Value();
+        terms.phase[k - 1] = PhaseBox(k)->Value();
     const std::int64_t pixelScale = plot::pixelScaleOfPercent(SpinEdit1->Value());
 
     Borra();

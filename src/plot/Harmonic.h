@@ -1,8 +1,8 @@
 // The arithmetic of the plot as plain functions: the value of one harmonic
 // term, the reading of the percent boxes into amplitudes and pixel scales,
-// and the rounding of a value to a row. Integer products are formed in 64
-// bits, so that no value a box can hold overflows; extended precision is the
-// x87 long double.
+// and the rounding of a value to a row. No product of values a box can hold
+// overflows: integers are multiplied in 64 bits, or exactly in the 64-bit
+// mantissa of the extended type, the x87 long double.
 #pragma once
 
 #include <cstdint>

@@ -75,16 +75,14 @@ QString describePlot(const TForm1& f, unsigned content)
 {
     QStringList shown;
     if (content & kSum) {
-        const TSpinEdit* const amplitude[] = {f.SpEd2A, f.SpEd3A, f.SpEd4A, f.SpEd5A, f.SpEd6A, f.SpEd7A};
-        const TSpinEdit* const phase[] = {f.SpEd2F, f.SpEd3F, f.SpEd4F, f.SpEd5F, f.SpEd6F, f.SpEd7F};
         // A harmonic of amplitude 0 adds nothing to the curve, whatever its phase.
         QStringList terms{QStringLiteral("fundamental")};
         for (int k = 2; k <= 7; ++k) {
-            const std::int32_t a = amplitude[k - 2]->Value();
+            const std::int32_t a = f.AmplitudeBox(k)->Value();
             if (a == 0)
                 continue;
             QString term = QStringLiteral("%1 arm\u00F3nico al %2 %").arg(ordinal(k)).arg(a);
-            if (const std::int32_t p = phase[k - 2]->Value(); p != 0)
+            if (const std::int32_t p = f.PhaseBox(k)->Value(); p != 0)
                 term += QStringLiteral(" con fase de %1 grados").arg(p);
             terms << term;
         }
@@ -114,11 +112,9 @@ void setUp(TForm1& form)
     form.Image1->Describe = [&form](unsigned content) { return describePlot(form, content); };
 
     nameBox(form.SpinEdit1, QStringLiteral("Escala, en %"));
-    TSpinEdit* const amplitude[] = {form.SpEd2A, form.SpEd3A, form.SpEd4A, form.SpEd5A, form.SpEd6A, form.SpEd7A};
-    TSpinEdit* const phase[] = {form.SpEd2F, form.SpEd3F, form.SpEd4F, form.SpEd5F, form.SpEd6F, form.SpEd7F};
     for (int k = 2; k <= 7; ++k) {
-        nameBox(amplitude[k - 2], QStringLiteral("Amplitud del %1 arm\u00F3nico, en %").arg(ordinal(k)));
-        nameBox(phase[k - 2], QStringLiteral("Fase del %1 arm\u00F3nico, en grados").arg(ordinal(k)));
+        nameBox(form.AmplitudeBox(k), QStringLiteral("Amplitud del %1 arm\u00F3nico, en %").arg(ordinal(k)));
+        nameBox(form.PhaseBox(k), QStringLiteral("Fase del %1 arm\u00F3nico, en grados").arg(ordinal(k)));
     }
 
     form.Memo1->setAccessibleName(QStringLiteral("Texto de informaci\u00F3n"));

@@ -11,6 +11,18 @@ TForm1::TForm1()
     FormCreate(this);
 }
 
+TSpinEdit* TForm1::AmplitudeBox(int k) const
+{
+    TSpinEdit* const boxes[] = {SpEd2A, SpEd3A, SpEd4A, SpEd5A, SpEd6A, SpEd7A};
+    return boxes[k - 2];
+}
+
+TSpinEdit* TForm1::PhaseBox(int k) const
+{
+    TSpinEdit* const boxes[] = {SpEd2F, SpEd3F, SpEd4F, SpEd5F, SpEd6F, SpEd7F};
+    return boxes[k - 2];
+}
+
 void TForm1::FormCreate(TObject*) { Reticula(); }
 
 void TForm1::BtBorraClick(TObject*) { Borra(); }

@@ -65,6 +65,10 @@ public:
     void BtInfoClick(TObject* Sender);
     void Memo1Click(TObject* Sender);
 
+    // The amplitude and the phase box of harmonic k, 2 to 7.
+    TSpinEdit* AmplitudeBox(int k) const;
+    TSpinEdit* PhaseBox(int k) const;
+
     static const TFormSettings& StoredSettings();
     static std::span<const TControlRow<TForm1>> StoredLayout();
 
