@@ -80,8 +80,8 @@ int TCanvas::textWidth(const QString& text) const
 
 int TCanvas::textHeight() const
 {
-    static const int height = QFontMetrics(textFont()).height();
-    return height;
+    static const int cellHeight = QFontMetrics(textFont()).height();
+    return cellHeight;
 }
 
 void TCanvas::changed()

@@ -3,6 +3,8 @@
 #include "Accessibility.h"
 #include "HelpText.h"
 
+#include <array>
+
 TForm1::TForm1()
 {
     loadStoredLayout(*this, StoredSettings(), StoredLayout());
@@ -13,14 +15,12 @@ TForm1::TForm1()
 
 TSpinEdit* TForm1::AmplitudeBox(int k) const
 {
-    TSpinEdit* const boxes[] = {SpEd2A, SpEd3A, SpEd4A, SpEd5A, SpEd6A, SpEd7A};
-    return boxes[k - 2];
+    return std::array{SpEd2A, SpEd3A, SpEd4A, SpEd5A, SpEd6A, SpEd7A}[std::size_t(k - 2)];
 }
 
 TSpinEdit* TForm1::PhaseBox(int k) const
 {
-    TSpinEdit* const boxes[] = {SpEd2F, SpEd3F, SpEd4F, SpEd5F, SpEd6F, SpEd7F};
-    return boxes[k - 2];
+    return std::array{SpEd2F, SpEd3F, SpEd4F, SpEd5F, SpEd6F, SpEd7F}[std::size_t(k - 2)];
 }
 
 void TForm1::FormCreate(TObject*) { Reticula(); }
