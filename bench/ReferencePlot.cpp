@@ -77,15 +77,6 @@ void Canvas::TextOut(std::int64_t x, std::int64_t y, const QString& text)
 
 namespace {
 
-struct Label {
-    int x;
-    const char* text;
-};
-constexpr Label kLabels[] = {
-    {75, "30"},   {155, "60"},  {236, "90"},  {315, "120"}, {395, "150"}, {477, "180"},
-    {558, "210"}, {638, "240"}, {720, "270"}, {801, "300"}, {882, "330"},
-};
-
 void line(Canvas& c, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)
 {
     c.MoveTo(x1, y1);
@@ -117,8 +108,8 @@ void Reticula(Canvas& c)
     for (int k = 1; k <= 35; ++k)
         line(c, 27 * k, 0, 27 * k, 600);
     c.fontColour = clFuchsia;
-    for (const Label& l : kLabels)
-        c.TextOut(l.x, 302, QString::fromLatin1(l.text));
+    for (const plot::DegreeLabel& l : plot::kDegreeLabels)
+        c.TextOut(l.x, plot::kLabelRow, QString::fromLatin1(l.text));
 }
 
 void Borra(Canvas& c)

@@ -5,11 +5,11 @@
 
 namespace layout {
 
-QFont resolveFont(const TFontSpec& spec, const QFont& base)
+QFont resolveFont(const TFontSpec& wanted, const QFont& base)
 {
     QFont f = base;
-    if (spec.face) {
-        QString face = QString::fromLatin1(spec.face);
+    if (wanted.face) {
+        QString face = QString::fromLatin1(wanted.face);
         if (face.startsWith(u'@')) {
             // Asking the font configuration is slow; several controls share a face.
             static QHash<QString, QString> standIns;
@@ -22,9 +22,9 @@ QFont resolveFont(const TFontSpec& spec, const QFont& base)
         }
         f.setFamily(face);
     }
-    if (spec.pixelHeight > 0)
-        f.setPixelSize(spec.pixelHeight);
-    f.setBold(spec.bold);
+    if (wanted.pixelHeight > 0)
+        f.setPixelSize(wanted.pixelHeight);
+    f.setBold(wanted.bold);
     return f;
 }
 

@@ -69,7 +69,7 @@ namespace layout {
 // The face asked for, resolved by the system's font configuration. A leading
 // "@" names the vertical form of a face, which here is the face itself, or
 // "Arial" where that face is not installed.
-QFont resolveFont(const TFontSpec& spec, const QFont& base);
+QFont resolveFont(const TFontSpec& wanted, const QFont& base);
 
 void applyFormSettings(TForm& form, const TFormSettings& s);
 

@@ -4,22 +4,6 @@
 
 #include "PlotConstants.h"
 
-namespace {
-
-struct DegreeLabel {
-    int x;
-    const char* text;
-};
-
-// Each label sits just below the zero line, centred by eye on its grid line.
-constexpr DegreeLabel kDegreeLabels[] = {
-    {75, "30"},   {155, "60"},  {236, "90"},  {315, "120"}, {395, "150"}, {477, "180"},
-    {558, "210"}, {638, "240"}, {720, "270"}, {801, "300"}, {882, "330"},
-};
-constexpr int kLabelRow = 302;
-
-} // namespace
-
 void TForm1::Linea(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)
 {
     TCanvas& c = Image1->Canvas();
