@@ -18,7 +18,6 @@ public:
     ~TImage() override;
 
     TCanvas& Canvas();
-    bool hasCanvas() const { return canvas_ != nullptr; }
 
     // What the picture shows, for screen readers: flags whose meaning the
     // drawing code gives. They are cheap to set on every redraw; Describe
