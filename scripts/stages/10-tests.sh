@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The whole Qt Test suite of the normal build, the real-window test included.
 set -euo pipefail
-if ! ctest --test-dir "$BUILD_DIR" -N | grep -q tst_xwindow; then
+# The listing is read whole: grep -q would stop early and, under pipefail,
+# fail the pipeline through ctest's broken pipe.
+listing=$(ctest --test-dir "$BUILD_DIR" -N)
+if ! grep -q tst_xwindow <<<"$listing"; then
     echo "the real-window test was not configured (libxcb1-dev missing?)" >&2
     exit 1
 fi
