@@ -90,11 +90,18 @@ void TCanvas::changed()
         OnChange();
 }
 
+void TCanvas::beginWrite()
+{
+    // Unshares the raster if a copy of it is held, once per operation.
+    bits_ = reinterpret_cast<QRgb*>(image_.bits());
+    stride_ = image_.bytesPerLine() / qsizetype(sizeof(QRgb));
+}
+
 void TCanvas::fillSpan(int y, int x1, int x2, TColor colour)
 {
     if (rowIs(y, colour))
         return;
-    fillPixels(reinterpret_cast<QRgb*>(image_.scanLine(y)) + x1, x2 - x1, colour);
+    fillPixels(row(y) + x1, x2 - x1, colour);
     rowColour_[y] = x1 == 0 && x2 == width() ? colour : kMixedRow;
 }
 
@@ -102,7 +109,7 @@ void TCanvas::setPixel(int x, int y, TColor colour)
 {
     if (rowIs(y, colour))
         return;
-    reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = colour;
+    row(y)[x] = colour;
     rowColour_[y] = kMixedRow;
 }
 
@@ -110,6 +117,7 @@ void TCanvas::MoveTo(std::int64_t x, std::int64_t y) { PenPos = {x, y}; }
 
 void TCanvas::LineTo(std::int64_t x, std::int64_t y)
 {
+    beginWrite();
     const int w = width(), h = height();
     const TColor colour = Pen.Color;
     // Axis-parallel lines skip the general walk, which would visit the same
@@ -142,6 +150,7 @@ void TCanvas::Rectangle(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::
         std::swap(y1, y2);
     if (x1 == x2 || y1 == y2)
         return;
+    beginWrite();
     const int w = width(), h = height();
     // The outline covers (x1, y1) .. (x2 - 1, y2 - 1); the brush fills inside it.
     const int left = clampTo(x1, 0, w), right = clampTo(x2, 0, w);
@@ -190,14 +199,15 @@ TCanvas::TextStamp TCanvas::makeStamp(const QString& text, TColor colour) const
         p.setPen(QColor::fromRgb(colour));
         p.drawText(margin, margin + metrics.ascent(), text);
     }
-    const auto writtenAt = [&](int x, int y) {
-        return picture[0].pixel(x, y) != kBackground[0] || picture[1].pixel(x, y) != kBackground[1];
+    const auto at = [&](int k, int x, int y) {
+        return 0xff000000u | reinterpret_cast<const QRgb*>(picture[k].constScanLine(y))[x];
     };
+    const auto writtenAt = [&](int x, int y) { return at(0, x, y) != kBackground[0] || at(1, x, y) != kBackground[1]; };
     int x0 = size.width(), y0 = size.height(), x1 = -1, y1 = -1;
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
             if (writtenAt(x, y)) {
-                if (picture[0].pixel(x, y) != picture[1].pixel(x, y))
+                if (at(0, x, y) != at(1, x, y))
                     return s;   // blended with what lay beneath
                 x0 = std::min(x0, x), x1 = std::max(x1, x);
                 y0 = std::min(y0, y), y1 = std::max(y1, y);
@@ -212,7 +222,7 @@ TCanvas::TextStamp TCanvas::makeStamp(const QString& text, TColor colour) const
         for (int x = 0; x < s.width; ++x) {
             const std::size_t i = std::size_t(y) * s.width + x;
             s.written[i] = writtenAt(x0 + x, y0 + y);
-            s.pixels[i] = picture[0].pixel(x0 + x, y0 + y);
+            s.pixels[i] = at(0, x0 + x, y0 + y);
         }
     s.copyable = true;
     return s;
@@ -245,6 +255,7 @@ void TCanvas::paintText(int x, int y, const QString& text)
 void TCanvas::TextOut(std::int64_t x, std::int64_t y, const QString& text)
 {
     const TextStamp& s = stampOf(text, Font.Color);
+    beginWrite();
     const int tw = s.advance;
     const int th = textHeight();
     // Only a box that can reach the raster is drawn; QPainter takes ints.
@@ -257,11 +268,11 @@ void TCanvas::TextOut(std::int64_t x, std::int64_t y, const QString& text)
             const int cx0 = std::max(left, 0), cx1 = std::min(left + s.width, width());
             const int cy0 = std::max(top, 0), cy1 = std::min(top + s.height, height());
             for (int py = cy0; py < cy1; ++py) {
-                auto* row = reinterpret_cast<QRgb*>(image_.scanLine(py));
+                QRgb* pixels = row(py);
                 const std::size_t at = std::size_t(py - top) * s.width;
                 for (int px = cx0; px < cx1; ++px)
                     if (s.written[at + (px - left)])
-                        row[px] = s.pixels[at + (px - left)];
+                        pixels[px] = s.pixels[at + (px - left)];
                 rowColour_[py] = kMixedRow;
             }
         }

@@ -67,6 +67,10 @@ private:
         std::vector<bool> written;
     };
 
+    // Every drawing operation begins with beginWrite; the row pointers it
+    // hands out are good until the operation ends.
+    void beginWrite();
+    QRgb* row(int y) const { return bits_ + y * stride_; }
     void fillSpan(int y, int x1, int x2, TColor colour);   // [x1, x2) on row y
     void setPixel(int x, int y, TColor colour);
     // Whether row y is known to be colour all over, so writing it changes nothing.
@@ -77,6 +81,8 @@ private:
     void changed();
 
     QImage image_;
+    QRgb* bits_ = nullptr;
+    qsizetype stride_ = 0;
     // Per row, the one colour all its pixels have, or kMixedRow. A fill of a
     // row with the colour it already has all over is skipped: erasing the
     // plot and then filling the grid's white frame writes each pixel once.
