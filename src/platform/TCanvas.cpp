@@ -199,9 +199,10 @@ TCanvas::TextStamp TCanvas::makeStamp(const QString& text, TColor colour) const
         p.setPen(QColor::fromRgb(colour));
         p.drawText(margin, margin + metrics.ascent(), text);
     }
-    const auto at = [&](int k, int x, int y) {
-        return 0xff000000u | reinterpret_cast<const QRgb*>(picture[k].constScanLine(y))[x];
-    };
+    const QRgb* const bits[2] = {reinterpret_cast<const QRgb*>(picture[0].constBits()),
+                                 reinterpret_cast<const QRgb*>(picture[1].constBits())};
+    const qsizetype stride = picture[0].bytesPerLine() / qsizetype(sizeof(QRgb));
+    const auto at = [&](int k, int x, int y) { return 0xff000000u | bits[k][y * stride + x]; };
     const auto writtenAt = [&](int x, int y) { return at(0, x, y) != kBackground[0] || at(1, x, y) != kBackground[1]; };
     int x0 = size.width(), y0 = size.height(), x1 = -1, y1 = -1;
     for (int y = 0; y < size.height(); ++y)
