@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <functional>
 #include <limits>
 
 namespace {
@@ -35,6 +36,8 @@ private slots:
     void linesMatchTheRasteriser();
     void textOutBoxAndPosition();
     void textOutAtExtremes();
+    void aHeldCopyKeepsItsPixels_data();
+    void aHeldCopyKeepsItsPixels();
 };
 
 void TestCanvas::lineToMovesThePen()
@@ -152,6 +155,32 @@ void TestCanvas::textOutAtExtremes()
     QCOMPARE(c.image(), before);
     c.TextOut(-3, -2, QStringLiteral("90"));   // partly visible: clipped, drawn
     QVERIFY(c.image() != before);
+}
+
+void TestCanvas::aHeldCopyKeepsItsPixels_data()
+{
+    // Each way of writing pixels, drawn after a copy of the surface was taken.
+    QTest::addColumn<std::function<void(TCanvas&)>>("draw");
+    QTest::newRow("horizontal") << std::function([](TCanvas& c) { c.MoveTo(0, 2), c.LineTo(6, 2); });
+    QTest::newRow("vertical") << std::function([](TCanvas& c) { c.MoveTo(2, 0), c.LineTo(2, 5); });
+    QTest::newRow("slanted") << std::function([](TCanvas& c) { c.MoveTo(0, 0), c.LineTo(5, 4); });
+    QTest::newRow("rectangle") << std::function([](TCanvas& c) { c.Rectangle(1, 1, 5, 4); });
+    QTest::newRow("text") << std::function([](TCanvas& c) { c.TextOut(0, 0, QStringLiteral("30")); });
+}
+
+void TestCanvas::aHeldCopyKeepsItsPixels()
+{
+    QFETCH(std::function<void(TCanvas&)>, draw);
+    TCanvas c(6, 5);
+    c.Pen.Color = clRed;
+    c.Font.Color = clRed;
+    const QImage copy = c.image();
+    const QString blank = picture(c);
+    draw(c);
+    QVERIFY(picture(c) != blank);
+    QImage expected(6, 5, QImage::Format_RGB32);
+    expected.fill(clWhite);
+    QCOMPARE(copy, expected);
 }
 
 QTEST_MAIN(TestCanvas)
