@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -71,6 +72,8 @@ public:
             seen << modal->metaObject()->className();
             if (auto* box = qobject_cast<QMessageBox*>(modal))
                 messages << box->text();
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal))
+                proposed << dialog->selectedFiles().value(0);
             // Answered from the event loop, not from inside this timer: an
             // answer may open the next dialog, whose loop this timer must reach.
             QTimer::singleShot(0, modal, [modal, answer = answers_.takeFirst()] { answer(modal); });
@@ -79,6 +82,7 @@ public:
     }
     QStringList seen;
     QStringList messages;
+    QStringList proposed;   // the file each file dialog offered first
     bool done() const { return answers_.isEmpty(); }
 
 private:
@@ -389,6 +393,11 @@ void TestPlotMenu::exportsWriteTheFileWhole()
     QTest::keyClick(form.BtDibu, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QVERIFY(script.done());
     QCOMPARE(script.seen, QStringList{"QFileDialog"});
+    const QString suffix = QFileInfo(name).suffix();
+    const auto folder = suffix == "png" ? QStandardPaths::PicturesLocation : QStandardPaths::DocumentsLocation;
+    const QString offered = QFileInfo(script.proposed.value(0)).absolutePath();
+    QCOMPARE(QFileInfo(script.proposed.value(0)).fileName(), QStringLiteral("velmora.") + suffix);
+    QVERIFY2(offered == QStandardPaths::writableLocation(folder) || offered == QDir::homePath(), qPrintable(offered));
 
     QVERIFY(watch.appearedOnlyWhole(name));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
