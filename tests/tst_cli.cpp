@@ -8,12 +8,18 @@
 #include "setup/SetupFile.h"
 
 #include <QDir>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <xcb/xcb.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 Q_DECLARE_METATYPE(setup::Setup)
@@ -120,6 +126,27 @@ QString unusedDisplay()
         if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
             return QStringLiteral(":%1").arg(n);
 }
+
+// A Unix socket that accepts connections, as a compositor's does.
+struct ListeningSocket {
+    int fd = -1;
+    bool listen(const QString& path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (name.size() >= static_cast<qsizetype>(sizeof address.sun_path))
+            return false;
+        std::memcpy(address.sun_path, name.constData(), name.size());
+        fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        return fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && ::listen(fd, 4) == 0;
+    }
+    ~ListeningSocket()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
 
 const QString kTryHelp = QStringLiteral("Pruebe \u00ABvelmora --help\u00BB.");
 
@@ -282,6 +309,9 @@ void TestCli::noDisplay_data()
     QTest::newRow("no display, a set-up") << QStringList{"--preset", "square", "clase.velmora"} << QString() << none;
     QTest::newRow("a display that is not there") << QStringList{} << missing << notThere;
     QTest::newRow("a display that is not there, a set-up") << QStringList{"--scale", "50"} << missing << notThere;
+    // A compositor's socket that answers, without Qt's Wayland platform to use it.
+    QTest::newRow("a Wayland socket Qt cannot use") << QStringList{} << QStringLiteral("wayland-0")
+                                                    << QStringLiteral("velmora: no se pudo abrir la pantalla Wayland \u00ABwayland-0\u00BB") + tail;
 }
 
 void TestCli::noDisplay()
@@ -291,7 +321,15 @@ void TestCli::noDisplay()
     QFETCH(QString, line);
     const Folder folder;
     QHash<QString, QString> env;
-    if (!display.isEmpty()) {
+    ListeningSocket compositor;
+    if (display.startsWith(QLatin1StringView("wayland"))) {
+        const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
+        if (!platforms.entryList({QStringLiteral("libqwayland*")}).isEmpty())
+            QSKIP("Qt's Wayland platform is installed: the program would take the socket for a compositor");
+        QVERIFY(compositor.listen(folder.path(display)));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.dir.path());
+        env.insert(QStringLiteral("WAYLAND_DISPLAY"), display);
+    } else if (!display.isEmpty()) {
         env.insert(QStringLiteral("DISPLAY"), display);
         // A Wayland socket that is not there either.
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.dir.path());

@@ -1,6 +1,7 @@
 // Set-up files through the window: the plot menu's "Abrir ajustes…" and
 // "Guardar ajustes…" with the real file dialogs and message box, and a file
 // dropped on the window.
+#include "RandomSetup.h"
 #include "SetupProbe.h"
 #include "setup/Examples.h"
 #include "setup/SetupFile.h"
@@ -12,7 +13,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -74,18 +74,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     QCOMPARE(f.write(bytes), bytes.size());
-}
-
-setup::Setup randomSetup(QRandomGenerator& random)
-{
-    auto in = [&random](setup::Range r) { return static_cast<std::int32_t>(random.bounded(r.min, r.max + 1)); };
-    setup::Setup s;
-    s.scale = in(setup::kScaleRange);
-    for (int i = 0; i < setup::kHarmonicCount; ++i) {
-        s.amplitude[i] = in(setup::kAmplitudeRange);
-        s.phase[i] = in(setup::kPhaseRange);
-    }
-    return s;
 }
 
 void dropOn(TForm1& form, const QList<QUrl>& urls, bool expectAccepted)

@@ -1,8 +1,11 @@
 #include "Display.h"
 
 #include <QDir>
+#include <QLibraryInfo>
 
 #include <xcb/xcb.h>
+
+#include <algorithm>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -48,27 +51,43 @@ bool waylandAnswers()
     return answers;
 }
 
-bool platformNeedsServer()
+bool waylandPlatformInstalled()
 {
-    const QString platforms = qEnvironmentVariable("QT_QPA_PLATFORM");
-    if (platforms.isEmpty())
-        return true;
-    for (const QString& p : platforms.split(u';', Qt::SkipEmptyParts))
-        if (!p.startsWith(QLatin1StringView("xcb")) && !p.startsWith(QLatin1StringView("wayland")))
-            return false;
-    return true;
+    QStringList folders = qEnvironmentVariable("QT_PLUGIN_PATH").split(u':', Qt::SkipEmptyParts);
+    folders << QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    for (const QString& folder : std::as_const(folders))
+        if (!QDir(folder + QStringLiteral("/platforms")).entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty())
+            return true;
+    return false;
 }
 
 } // namespace
 
 std::optional<QString> displayProblem()
 {
-    if (!platformNeedsServer() || waylandAnswers() || xServerAnswers())
+    // The platforms asked for (any, when none is named), or one that needs no
+    // server, which is then trusted.
+    const QStringList asked = qEnvironmentVariable("QT_QPA_PLATFORM").split(u';', Qt::SkipEmptyParts);
+    auto asks = [&asked](QLatin1StringView name) {
+        return asked.isEmpty() || std::any_of(asked.begin(), asked.end(), [name](const QString& p) { return p.startsWith(name); });
+    };
+    const bool serverless = std::any_of(asked.begin(), asked.end(), [](const QString& p) {
+        return !p.startsWith(QLatin1StringView("xcb")) && !p.startsWith(QLatin1StringView("wayland"));
+    });
+    if (serverless || (asks(QLatin1StringView("xcb")) && xServerAnswers()))
         return std::nullopt;
-    const QString display = qEnvironmentVariable("DISPLAY");
-    const QString what = display.isEmpty()
-        ? QStringLiteral("no hay ninguna pantalla (DISPLAY y WAYLAND_DISPLAY sin valor)")
-        : QStringLiteral("no se pudo abrir la pantalla \u00AB%1\u00BB").arg(display);
+    // Without an X server Qt must not fall back to one: where only the
+    // compositor answers, Qt is told to use it.
+    if (asks(QLatin1StringView("wayland")) && waylandAnswers() && waylandPlatformInstalled()) {
+        if (asked.isEmpty())
+            qputenv("QT_QPA_PLATFORM", "wayland");
+        return std::nullopt;
+    }
+    const QString x11 = qEnvironmentVariable("DISPLAY");
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    const QString what = !x11.isEmpty() ? QStringLiteral("no se pudo abrir la pantalla \u00AB%1\u00BB").arg(x11)
+        : !wayland.isEmpty()            ? QStringLiteral("no se pudo abrir la pantalla Wayland \u00AB%1\u00BB").arg(wayland)
+                                        : QStringLiteral("no hay ninguna pantalla (DISPLAY y WAYLAND_DISPLAY sin valor)");
     return QStringLiteral("velmora: %1; con --export se escriben los archivos sin pantalla\n").arg(what);
 }
 

@@ -11,6 +11,7 @@ namespace cli {
 
 // Nothing when a display answers, or when QT_QPA_PLATFORM names a platform
 // without a display server (offscreen, vnc, ...); else the line that says so.
+// Where only a Wayland compositor answers, QT_QPA_PLATFORM is set to it.
 std::optional<QString> displayProblem();
 
 } // namespace cli
