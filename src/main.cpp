@@ -29,7 +29,7 @@ int main(int argc, char* argv[])
     const cli::Parsed parsed = cli::parse(cli::argumentsOf(argc, argv));
     if (const auto* finished = std::get_if<cli::Finished>(&parsed))
         return finish(*finished);
-    const cli::Request& request = std::get<cli::Request>(parsed);
+    const cli::Request& request = *std::get_if<cli::Request>(&parsed);
     // Qt sees only the program's name: the options are ours alone.
     int qtArgc = 1;
 

@@ -8,6 +8,7 @@
 
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 
 bool openSetupFile(TForm1& form, const QString& path)
@@ -33,7 +34,14 @@ QString droppedFile(const QMimeData* data)
 
 class SetupFileDrop : public QObject {
 public:
-    explicit SetupFileDrop(TForm1& form) : QObject(&form), form_(form) {}
+    explicit SetupFileDrop(TForm1& form) : QObject(&form), form_(form)
+    {
+        // The file opens once the drop is over: a refusal's message must not
+        // hold the program the file came from in its drag.
+        opening_.setSingleShot(true);
+        opening_.setInterval(0);
+        connect(&opening_, &QTimer::timeout, this, [this] { openSetupFile(form_, dropped_); });
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -53,10 +61,8 @@ protected:
             if (path.isEmpty())
                 return false;
             drop->acceptProposedAction();
-            // Opened once the drop is over: a refusal's message must not hold
-            // the program the file came from in its drag.
-            QMetaObject::invokeMethod(&form_, [form = &form_, path] { openSetupFile(*form, path); },
-                                      Qt::QueuedConnection);
+            dropped_ = path;
+            opening_.start();
             return true;
         }
         return false;
@@ -64,6 +70,8 @@ protected:
 
 private:
     TForm1& form_;
+    QString dropped_;
+    QTimer opening_;
 };
 
 } // namespace
