@@ -160,6 +160,7 @@ void TestWindow::leaving_data()
     QTest::addColumn<QString>("how");
     QTest::newRow("click on Salir") << "click";
     QTest::newRow("Alt+S") << "alt-s";
+    QTest::newRow("Alt+S from a box") << "alt-s in a box";
     QTest::newRow("S while a button has the focus") << "s";
     QTest::newRow("Shift+S likewise") << "shift-s";
     QTest::newRow("Space on the focused Salir") << "space";
@@ -176,6 +177,9 @@ void TestWindow::leaving()
         QTest::mouseClick(f->BtSale, Qt::LeftButton);
     } else if (how == "alt-s") {
         QTest::keyClick(f, Qt::Key_S, Qt::AltModifier);
+    } else if (how == "alt-s in a box") {
+        f->SpEd5F->setFocus();
+        QTest::keyClick(f->SpEd5F, Qt::Key_S, Qt::AltModifier);
     } else if (how == "s") {
         f->BtBorra->setFocus();
         QTest::keyClick(f->BtBorra, Qt::Key_S);
