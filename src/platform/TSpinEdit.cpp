@@ -1,8 +1,10 @@
 #include "TSpinEdit.h"
 
+#include "AccessibleControls.h"
 #include "Beep.h"
 #include "SpinText.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -29,11 +31,18 @@ QToolButton* makeArrow(QWidget* parent, Qt::ArrowType arrow)
 
 } // namespace
 
+using platform::installAccessibleControls;
+
 TSpinEdit::TSpinEdit(QWidget* parent)
     : QLineEdit(parent), up_(makeArrow(this, Qt::UpArrow)), down_(makeArrow(this, Qt::DownArrow))
 {
+    installAccessibleControls();
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QLineEdit::textChanged, this, [this] {
+        // The edit field tells of its text; a spin button tells of its value
+        // too. Without an assistive technology the news goes nowhere.
+        QAccessibleValueChangeEvent changed(this, Value());
+        QAccessible::updateAccessibility(&changed);
         if (OnChange)
             OnChange(this);
     });
