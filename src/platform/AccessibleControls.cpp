@@ -24,7 +24,13 @@ public:
 
 class LabelFor : public QObject {
 public:
-    using QObject::QObject;
+    LabelFor(QWidget* label, const QList<QWidget*>& named) : QObject(label)
+    {
+        for (QWidget* c : named) {
+            controls << c;
+            new LabelledBy(c, label);
+        }
+    }
     QList<QPointer<QWidget>> controls;
 };
 
@@ -89,7 +95,7 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        const QString own = QAccessibleWidget::text(t);
+        QString own = QAccessibleWidget::text(t);
         if (t == QAccessible::Name && own.isEmpty())
             return static_cast<const TLabel*>(widget())->text();
         return own;
@@ -283,7 +289,8 @@ public:
     int characterCount() const override { return int(box()->text().size()); }
     QRect characterRect(int offset) const override
     {
-        // Where the text starts, as the field lays it out unscrolled.
+        // Where the text starts, as the field lays it out unscrolled: a line
+        // edit keeps 2 pixels between its margins and the text.
         const QString t = box()->text();
         const QFontMetrics m = box()->fontMetrics();
         const QRect inner = box()->contentsRect().marginsRemoved(box()->textMargins());
@@ -349,11 +356,7 @@ void installAccessibleControls()
 
 void labelControls(QWidget* label, const QList<QWidget*>& controls)
 {
-    auto* f = new LabelFor(label);
-    for (QWidget* c : controls) {
-        f->controls << c;
-        new LabelledBy(c, label);
-    }
+    new LabelFor(label, controls);
 }
 
 void groupControls(const QList<QWidget*>& members, const QString& name)
