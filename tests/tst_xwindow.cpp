@@ -297,22 +297,26 @@ void TestXWindow::leavingEndsWithZero()
 void TestXWindow::smallScreenWithAWindowManager_data()
 {
     QTest::addColumn<QSize>("screen");
+    QTest::addColumn<qreal>("scale");
     QTest::addColumn<int>("titleFont");
-    QTest::newRow("1366 x 768") << QSize(1366, 768) << 0;
-    QTest::newRow("1024 x 768") << QSize(1024, 768) << 0;
-    QTest::newRow("800 x 600") << QSize(800, 600) << 0;
+    QTest::newRow("1366 x 768") << QSize(1366, 768) << 1.0 << 0;
+    QTest::newRow("1024 x 768") << QSize(1024, 768) << 1.0 << 0;
+    QTest::newRow("800 x 600") << QSize(800, 600) << 1.0 << 0;
+    QTest::newRow("1920 x 1080 at 1.5") << QSize(1920, 1080) << 1.5 << 0;
     // The stored frame fits with the decorations it expects, not with these.
-    QTest::newRow("1280 x 900, high title bars") << QSize(1280, 900) << 40;
+    QTest::newRow("1280 x 900, high title bars") << QSize(1280, 900) << 1.0 << 40;
 }
 
 void TestXWindow::smallScreenWithAWindowManager()
 {
     QFETCH(QSize, screen);
+    QFETCH(qreal, scale);
     QFETCH(int, titleFont);
     XServer x;
     QVERIFY(x.start(screen, true, titleFont));
     Program velmora;
     velmora.display = x.display;
+    velmora.environment = {QStringLiteral("QT_SCALE_FACTOR=%1").arg(scale)};
     QVERIFY(velmora.start());
     // The client area, where the controls are, lies on the screen. Under a
     // window manager xdotool counts the frame's offset twice: xwininfo gives
@@ -329,10 +333,12 @@ void TestXWindow::smallScreenWithAWindowManager()
         return at < 0 ? -1 : geometry.mid(at + qstrlen(name)).section(u'\n', 0, 0).trimmed().toInt();
     };
     velmora.origin = QPoint(field("Absolute upper-left X:"), field("Absolute upper-left Y:"));
-    const QRect client(velmora.origin, velmora.size);
-    QVERIFY2(QRect(QPoint(0, 0), screen).contains(client),
-             qPrintable(QStringLiteral("client at %1,%2 %3x%4").arg(client.x()).arg(client.y())
-                            .arg(client.width()).arg(client.height())));
+    QVERIFY2(QRect(QPoint(0, 0), screen).contains(QRect(velmora.origin, velmora.size)),
+             qPrintable(QStringLiteral("client at %1,%2 %3x%4 device pixels").arg(velmora.origin.x())
+                            .arg(velmora.origin.y()).arg(velmora.size.width()).arg(velmora.size.height())));
+    // From here on in logical pixels, as the layout has them.
+    const QRect client(velmora.origin, (QSizeF(velmora.size) / scale).toSize());
+    auto onScreen = [&](QPoint logical) { return velmora.origin + logical * scale; };
 
     // Scrolled to the end both ways where the controls do not fit, Salir
     // stands as far from the client's far corner as from the controls'.
@@ -346,7 +352,7 @@ void TestXWindow::smallScreenWithAWindowManager()
     const QSize view(client.width() - (vertical ? bar : 0), client.height() - (horizontal ? bar : 0));
     const QPoint scrolled(horizontal ? extent.width() - view.width() : 0,
                           vertical ? extent.height() - view.height() : 0);
-    const QPoint middle = velmora.origin + QPoint(view.width() / 2, view.height() / 2);
+    const QPoint middle = onScreen(QPoint(view.width() / 2, view.height() / 2));
     velmora.tool({"mousemove", "--sync", QString::number(middle.x()), QString::number(middle.y())});
     // Wheel down, and right (buttons 5 and 7), well past the end.
     for (int i = 0; i < 20; ++i) {
@@ -358,8 +364,11 @@ void TestXWindow::smallScreenWithAWindowManager()
     QTest::qWait(300);
     const QRect sale = reference.BtSale->geometry().translated(-scrolled);
     QVERIFY(QRect(QPoint(0, 0), view).contains(sale));
-    keepScreenshot(velmora.screen(), QStringLiteral("screen-%1x%2").arg(screen.width()).arg(screen.height()));
-    velmora.click(sale);
+    keepScreenshot(velmora.screen(),
+                   QStringLiteral("screen-%1x%2-at-%3").arg(screen.width()).arg(screen.height()).arg(scale));
+    const QPoint c = onScreen(sale.center());
+    velmora.tool({"mousemove", "--sync", QString::number(c.x()), QString::number(c.y())});
+    velmora.tool({"click", "1"});
     QVERIFY(velmora.endsWithExitCodeZero());
 }
 
