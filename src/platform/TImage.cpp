@@ -7,7 +7,6 @@
 
 #include <cmath>
 
-
 TImage::TImage(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -31,12 +31,10 @@ QToolButton* makeArrow(QWidget* parent, Qt::ArrowType arrow)
 
 } // namespace
 
-using platform::installAccessibleControls;
-
 TSpinEdit::TSpinEdit(QWidget* parent)
     : QLineEdit(parent), up_(makeArrow(this, Qt::UpArrow)), down_(makeArrow(this, Qt::DownArrow))
 {
-    installAccessibleControls();
+    platform::installAccessibleControls();
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QLineEdit::textChanged, this, [this] {
         // The edit field tells of its text; a spin button tells of its value
@@ -111,8 +109,9 @@ void TSpinEdit::inputMethodEvent(QInputMethodEvent* event)
 
 bool TSpinEdit::eventFilter(QObject* watched, QEvent* event)
 {
-    // A button ignores a middle click, which then goes on to the edit field
-    // beneath and pastes the X selection there: the arrows take it and do nothing.
+    // A button ignores a middle click, which may then go on to the edit
+    // field beneath, where it pastes the X selection: the arrows take it
+    // themselves and do nothing.
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
