@@ -1,6 +1,7 @@
 // The window as a screen reader and a keyboard user meet it: a Spanish name
 // for every control, a description of the plot that follows what has been
 // drawn, and F1 and Esc for the panel.
+#include "platform/SpinText.h"
 #include "window/Unit1.h"
 
 #include <QAccessible>
@@ -37,6 +38,14 @@ void run(TForm1& form, const QStringList& steps)
     }
 }
 
+QList<QObject*> related(QObject* o, QAccessible::Relation relation)
+{
+    QList<QObject*> out;
+    for (const auto& [iface, r] : accessible(o)->relations(relation))
+        out << iface->object();
+    return out;
+}
+
 // Records the key presses that reach a widget.
 class KeyRecorder : public QObject {
 public:
@@ -63,6 +72,11 @@ private slots:
     void plotDescription();
     void helpKeys_data();
     void helpKeys();
+    void boxesAreSpinButtons_data();
+    void boxesAreSpinButtons();
+    void labelsNameTheirBoxes_data();
+    void labelsNameTheirBoxes();
+    void axisLabelsAreOneGroup();
 };
 
 void TestAccessibility::controlNames_data()
@@ -71,13 +85,14 @@ void TestAccessibility::controlNames_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("role");
     const int edit = QAccessible::EditableText;
-    QTest::newRow("scale") << "SpinEdit1" << QString::fromUtf8("Escala, en %") << edit;
+    const int spin = QAccessible::SpinBox;
+    QTest::newRow("scale") << "SpinEdit1" << QString::fromUtf8("Escala, en %") << spin;
     for (int k = 2; k <= 7; ++k) {
         const QByteArray n = QByteArray::number(k);
         QTest::newRow("amplitude " + n) << QString::fromLatin1("SpEd" + n + "A")
-                                        << QString::fromUtf8("Amplitud del " + n + "º armónico, en %") << edit;
+                                        << QString::fromUtf8("Amplitud del " + n + "º armónico, en %") << spin;
         QTest::newRow("phase " + n) << QString::fromLatin1("SpEd" + n + "F")
-                                    << QString::fromUtf8("Fase del " + n + "º armónico, en grados") << edit;
+                                    << QString::fromUtf8("Fase del " + n + "º armónico, en grados") << spin;
     }
     const int button = QAccessible::Button;
     QTest::newRow("BtDibu") << "BtDibu" << QString::fromUtf8("Dibujar fundamental") << button;
@@ -225,6 +240,133 @@ void TestAccessibility::helpKeys()
     QCOMPARE(form.SpEd7F->text(), text);
     QVERIFY(form.isVisible());
     QCOMPARE(describedPlot(form), QString::fromUtf8("Retícula de 0 a 360 grados, sin ninguna curva."));
+}
+
+void TestAccessibility::boxesAreSpinButtons_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("start");
+    QTest::newRow("scale") << "SpinEdit1" << 10 << 100 << 5 << 100;
+    for (int k = 2; k <= 7; ++k) {
+        const QByteArray n = QByteArray::number(k);
+        QTest::newRow("amplitude " + n) << QString::fromLatin1("SpEd" + n + "A") << 0 << 100 << 5 << 0;
+        QTest::newRow("phase " + n) << QString::fromLatin1("SpEd" + n + "F") << -179 << 180 << 1 << 0;
+    }
+}
+
+void TestAccessibility::boxesAreSpinButtons()
+{
+    QFETCH(QString, box);
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+    QFETCH(int, step);
+    QFETCH(int, start);
+    TForm1 form;
+    auto* w = form.Client()->findChild<TSpinEdit*>(box);
+    QVERIFY(w);
+    QAccessibleInterface* iface = accessible(w);
+    QCOMPARE(iface->role(), QAccessible::SpinBox);
+    QVERIFY(iface->state().editable);
+    QAccessibleValueInterface* value = iface->valueInterface();
+    QVERIFY(value);
+    QCOMPARE(value->currentValue().toInt(), start);
+    QCOMPARE(value->minimumValue().toInt(), minimum);
+    QCOMPARE(value->maximumValue().toInt(), maximum);
+    QCOMPARE(value->minimumStepSize().toInt(), step);
+
+    // The value is what the reading rule makes of the text, which the text
+    // interface reads as it stands.
+    QAccessibleTextInterface* text = iface->textInterface();
+    QVERIFY(text);
+    for (const QString& typed : {QStringLiteral("-"), QStringLiteral("abc"), QStringLiteral("250"), QString()}) {
+        w->setText(typed);
+        QCOMPARE(value->currentValue().toInt(), spin::readValue(QStringView(typed), minimum));
+        QCOMPARE(text->characterCount(), typed.size());
+        QCOMPARE(text->text(0, text->characterCount()), typed);
+        QCOMPARE(iface->text(QAccessible::Value), typed);
+    }
+    // Set by an assistive technology: clamped as a step would clamp it, and drawn.
+    value->setCurrentValue(maximum + 1000);
+    QCOMPARE(w->text(), QString::number(maximum));
+    QVERIFY(describedPlot(form).contains(QStringLiteral("suma")));
+    value->setCurrentValue(minimum - 1000);
+    QCOMPARE(w->text(), QString::number(minimum));
+    // The arrows are its children.
+    QCOMPARE(iface->childCount(), 2);
+    QCOMPARE(iface->child(0)->object(), w->upButton());
+    QCOMPARE(iface->child(1)->object(), w->downButton());
+}
+
+void TestAccessibility::labelsNameTheirBoxes_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QStringList>("boxes");
+    for (int k = 2; k <= 7; ++k) {
+        const QString n = QString::number(k);
+        QTest::newRow(qPrintable("LA" + n)) << "LA" + n << QStringList{"SpEd" + n + "A", "SpEd" + n + "F"};
+    }
+    QTest::newRow("LbEsc") << "LbEsc" << QStringList{"SpinEdit1"};
+    QTest::newRow("a column title names none") << "Label1" << QStringList{};
+}
+
+void TestAccessibility::labelsNameTheirBoxes()
+{
+    QFETCH(QString, label);
+    QFETCH(QStringList, boxes);
+    TForm1 form;
+    QObject* l = form.Client()->findChild<TLabel*>(label);
+    QVERIFY(l);
+    QStringList named;
+    for (QObject* o : related(l, QAccessible::Labelled))
+        named << o->objectName();
+    QCOMPARE(named, boxes);
+    for (const QString& box : boxes) {
+        QObject* b = form.Client()->findChild<TSpinEdit*>(box);
+        QCOMPARE(related(b, QAccessible::Label), QList<QObject*>{l});
+    }
+}
+
+void TestAccessibility::axisLabelsAreOneGroup()
+{
+    TForm1 form;
+    const QStringList axis{"Lb1p", "Lb8p", "Lb6p", "Lb4p", "Lb2p", "Lb0", "Lb2n", "Lb4n", "Lb6n", "Lb8n", "Lb1n"};
+    QAccessibleInterface* client = accessible(form.Client());
+    QVERIFY(client);
+    // 43 controls: the eleven axis numbers make one child of the client.
+    QCOMPARE(client->childCount(), 43 - 11 + 1);
+    QList<QAccessibleInterface*> groups;
+    for (int i = 0; i < client->childCount(); ++i) {
+        QAccessibleInterface* c = client->child(i);
+        QVERIFY(c);
+        QCOMPARE(client->indexOfChild(c), i);
+        QVERIFY2(!axis.contains(c->object()->objectName()), qPrintable(c->object()->objectName()));
+        if (c->role() == QAccessible::Grouping)
+            groups << c;
+    }
+    QCOMPARE(groups.size(), 1);
+    QAccessibleInterface* group = groups.front();
+    QCOMPARE(group->text(QAccessible::Name), QString::fromUtf8("Eje vertical, de −1 a 1"));
+    QCOMPARE(group->parent()->object(), form.Client());
+    QStringList members, read;
+    for (int i = 0; i < group->childCount(); ++i) {
+        QAccessibleInterface* label = group->child(i);
+        QCOMPARE(label->parent()->object(), group->object());
+        QCOMPARE(group->indexOfChild(label), i);
+        members << label->object()->objectName();
+        read << label->text(QAccessible::Name);
+    }
+    QCOMPARE(members, axis);
+    QCOMPARE(read, (QStringList{"1", "0.8", "0.6", "0.4", "0.2", "0", "-0.2", "-0.4", "-0.6", "-0.8", "-1"}));
+    // Where the numbers stand on the screen.
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QRect onScreen = group->rect();
+    QVERIFY(onScreen.contains(QRect(form.Lb1p->mapToGlobal(QPoint(0, 0)), form.Lb1p->size())));
+    QVERIFY(onScreen.contains(QRect(form.Lb1n->mapToGlobal(QPoint(0, 0)), form.Lb1n->size())));
+    QVERIFY(!group->state().invisible);
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -1,7 +1,8 @@
 // The plot on screens of other densities. The suite runs this under several
 // QT_SCALE_FACTOR values: the surface keeps its 973 × 600 pixels and its
-// drawing coordinates, and is shown enlarged by the largest whole factor that
-// fits, centred, each surface pixel a square block of one colour.
+// drawing coordinates, and is shown enlarged by the scale factor over its
+// control's area; at a whole factor each surface pixel is a square block of
+// one colour.
 #include "window/Unit1.h"
 
 #include <QTest>
@@ -12,23 +13,37 @@ namespace {
 
 qreal requestedScale()
 {
+    // One factor for all screens, or the one screen's own.
     bool ok = false;
     const qreal s = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
-    return ok ? s : 1.0;
+    if (ok)
+        return s;
+    const qreal screen = qEnvironmentVariable("QT_SCREEN_SCALE_FACTORS").toDouble(&ok);
+    return ok ? screen : 1.0;
 }
 
+bool wholeScale() { return requestedScale() == std::floor(requestedScale()); }
+
 // The first device pixel of a grab that is not what the surface, enlarged by
-// factor at offset, or the margin colour around it, should give; empty when
-// all are.
-QString firstMismatch(const QImage& grabbed, const QImage& surface, int factor, QPoint offset, QRgb margin)
+// the scale factor from the top-left corner, or the margin colour beyond it,
+// should give; empty when all are. At a fractional factor only the margin is
+// compared, and that the surface's area shows none of its colour.
+QString firstMismatch(const QImage& grabbed, const QImage& surface, QRgb margin)
 {
     const QImage shown = grabbed.convertToFormat(QImage::Format_RGB32);
     const QImage source = surface.convertToFormat(QImage::Format_RGB32);
-    const QRect target(offset, source.size() * factor);
+    const qreal scale = requestedScale();
+    const int factor = int(scale);
+    const QRect target(QPoint(0, 0), source.size() * scale);
     for (int y = 0; y < shown.height(); ++y) {
         for (int x = 0; x < shown.width(); ++x) {
             const bool inside = target.contains(x, y);
-            const QRgb want = inside ? source.pixel((x - offset.x()) / factor, (y - offset.y()) / factor) : margin;
+            if (inside && !wholeScale()) {
+                if (shown.pixel(x, y) == margin)
+                    return QStringLiteral("device pixel (%1, %2) of the plot shows the margin").arg(x).arg(y);
+                continue;
+            }
+            const QRgb want = inside ? source.pixel(x / factor, y / factor) : margin;
             if (shown.pixel(x, y) != want)
                 return QStringLiteral("device pixel (%1, %2)%3: shown #%4, expected #%5")
                     .arg(x).arg(y)
@@ -62,10 +77,10 @@ class TestHiDpi : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void plotIsTheSurfaceByTheWholeFactor_data();
-    void plotIsTheSurfaceByTheWholeFactor();
-    void largestWholeFactorThatFits_data();
-    void largestWholeFactorThatFits();
+    void plotFillsItsControl_data();
+    void plotFillsItsControl();
+    void controlOfAnotherSize_data();
+    void controlOfAnotherSize();
 };
 
 void TestHiDpi::initTestCase()
@@ -74,7 +89,7 @@ void TestHiDpi::initTestCase()
     QCOMPARE(qApp->devicePixelRatio(), requestedScale());
 }
 
-void TestHiDpi::plotIsTheSurfaceByTheWholeFactor_data()
+void TestHiDpi::plotFillsItsControl_data()
 {
     QTest::addColumn<QString>("action");
     QTest::newRow("grid at start") << "";
@@ -82,7 +97,7 @@ void TestHiDpi::plotIsTheSurfaceByTheWholeFactor_data()
     QTest::newRow("sum redrawn by a box") << "sum";
 }
 
-void TestHiDpi::plotIsTheSurfaceByTheWholeFactor()
+void TestHiDpi::plotFillsItsControl()
 {
     QFETCH(QString, action);
     TForm1 form;
@@ -104,36 +119,29 @@ void TestHiDpi::plotIsTheSurfaceByTheWholeFactor()
     const qreal scale = requestedScale();
     const QImage grabbed = form.Image1->grab().toImage();
     QCOMPARE(grabbed.size(), QSize(qRound(973 * scale), qRound(600 * scale)));
-    const int factor = int(std::floor(scale));
-    const QSize spare = grabbed.size() - QSize(973, 600) * factor;
-    const QString mismatch = firstMismatch(grabbed, form.Image1->Canvas().image(), factor,
-                                           QPoint(spare.width() / 2, spare.height() / 2),
+    const QString mismatch = firstMismatch(grabbed, form.Image1->Canvas().image(),
                                            form.palette().color(QPalette::Window).rgb());
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    // The frame's green reaches the control's last device column and row.
+    const QImage shown = grabbed.convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(QColor(shown.pixel(shown.width() - 1, shown.height() / 3)), QColor(0, 128, 0));
+    QCOMPARE(QColor(shown.pixel(shown.width() / 3, shown.height() - 1)), QColor(0, 128, 0));
 }
 
-void TestHiDpi::largestWholeFactorThatFits_data()
+void TestHiDpi::controlOfAnotherSize_data()
 {
-    // The room the control gives, in device pixels, whatever the scale; each
-    // is a size that scales 1, 1.5 and 2 can all give.
-    QTest::addColumn<QSize>("room");
-    QTest::addColumn<int>("factor");
-    QTest::addColumn<QPoint>("offset");
-    QTest::newRow("odd spare pixels go right and below") << QSize(980, 602) << 1 << QPoint(3, 1);
-    QTest::newRow("just short of twice") << QSize(1944, 1298) << 1 << QPoint(485, 349);
-    QTest::newRow("exactly twice") << QSize(1946, 1200) << 2 << QPoint(0, 0);
-    QTest::newRow("twice, centred") << QSize(2100, 1298) << 2 << QPoint(77, 49);
-    QTest::newRow("the height decides") << QSize(3998, 1250) << 2 << QPoint(1026, 25);
-    QTest::newRow("three times") << QSize(2922, 1802) << 3 << QPoint(1, 1);
-    QTest::newRow("too small: the top-left part") << QSize(900, 500) << 1 << QPoint(0, 0);
+    // The layout never resizes the plot's control; where a control of
+    // another size shows the surface, the surface keeps its scaled size at
+    // the top-left corner.
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("wider and higher: margins right and below") << QSize(980, 610);
+    QTest::newRow("the surface's own size") << QSize(973, 600);
+    QTest::newRow("too small: the top-left part") << QSize(900, 500);
 }
 
-void TestHiDpi::largestWholeFactorThatFits()
+void TestHiDpi::controlOfAnotherSize()
 {
-    QFETCH(QSize, room);
-    QFETCH(int, factor);
-    QFETCH(QPoint, offset);
-
+    QFETCH(QSize, size);
     QWidget parent;
     QPalette palette = parent.palette();
     palette.setColor(QPalette::Window, QColor(192, 220, 192));
@@ -141,26 +149,16 @@ void TestHiDpi::largestWholeFactorThatFits()
     auto* image = new TImage(&parent);
     image->resize(973, 600);
     drawTestPattern(image->Canvas());
-
-    // The logical size that the scale turns into that room, rounded as the
-    // grab and the backing store round it.
-    const qreal scale = requestedScale();
-    auto logical = [scale](int device) {
-        for (int n = int(device / scale) - 1;; ++n)
-            if (qRound(n * scale) >= device)
-                return n;
-    };
-    image->resize(logical(room.width()), logical(room.height()));
-    parent.resize(image->size());
+    image->resize(size);
+    parent.resize(size);
     parent.show();
     QVERIFY(QTest::qWaitForWindowExposed(&parent));
     const QImage grabbed = image->grab().toImage();
-    QCOMPARE(grabbed.size(), room);
+    QCOMPARE(grabbed.size(), size * requestedScale());
 
     // Resizing the control never resizes the surface.
     QCOMPARE(image->Canvas().image().size(), QSize(973, 600));
-    const QString mismatch =
-        firstMismatch(grabbed, image->Canvas().image(), factor, offset, QColor(192, 220, 192).rgb());
+    const QString mismatch = firstMismatch(grabbed, image->Canvas().image(), QColor(192, 220, 192).rgb());
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 

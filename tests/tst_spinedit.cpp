@@ -85,6 +85,8 @@ private slots:
     void leavingWithoutMovingTheFocus_data();
     void leavingWithoutMovingTheFocus();
     void pastedTextIsNotFiltered();
+    void chordsTypeOnlyWhatTheFilterTakes_data();
+    void chordsTypeOnlyWhatTheFilterTakes();
 };
 
 void TestSpinEdit::reading_data()
@@ -452,6 +454,57 @@ void TestSpinEdit::pastedTextIsNotFiltered()
     QCOMPARE(platform::beepCount(), beeps);
     QCOMPARE(f.changes, 1);
     QCOMPARE(f.pixelAt(90, 300 - 29), clNavy);   // drawn at the minimum scale
+}
+
+void TestSpinEdit::chordsTypeOnlyWhatTheFilterTakes_data()
+{
+    // Each chord with the text an X server gives it: held Alt or Super leaves
+    // the character as typed, Ctrl turns a letter into its control character,
+    // and AltGr on Windows arrives as Ctrl+Alt with the character it types.
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("beeps");
+    const int alt = Qt::AltModifier, super = Qt::MetaModifier, shift = Qt::ShiftModifier;
+    const int ctrl = Qt::ControlModifier;
+    QTest::newRow("Alt+Z") << alt << int(Qt::Key_Z) << "z" << "0" << 1;
+    QTest::newRow("Super+Z") << super << int(Qt::Key_Z) << "z" << "0" << 1;
+    QTest::newRow("Alt+Shift+Q") << alt + shift << int(Qt::Key_Q) << "Q" << "0" << 1;
+    QTest::newRow("Ctrl+Alt+Z as AltGr") << ctrl + alt << int(Qt::Key_Z) << "z" << "0" << 1;
+    QTest::newRow("Ctrl+Alt+2 as AltGr giving @") << ctrl + alt << int(Qt::Key_At) << "@" << "0" << 1;
+    QTest::newRow("Super+Shift+blank") << super + shift << int(Qt::Key_Space) << " " << "0" << 1;
+    QTest::newRow("Alt+5") << alt << int(Qt::Key_5) << "5" << "05" << 0;
+    QTest::newRow("Super+7") << super << int(Qt::Key_7) << "7" << "07" << 0;
+    QTest::newRow("Ctrl+Alt+5") << ctrl + alt << int(Qt::Key_5) << "5" << "05" << 0;
+    QTest::newRow("Alt+minus") << alt << int(Qt::Key_Minus) << "-" << "0-" << 0;
+    QTest::newRow("Alt+Shift+plus") << alt + shift << int(Qt::Key_Plus) << "+" << "0+" << 0;
+    QTest::newRow("Ctrl+Z undoes nothing, quietly") << ctrl << int(Qt::Key_Z) << "\x1a" << "0" << 0;
+    QTest::newRow("Ctrl+Shift+Z with its letter, quietly") << ctrl + shift << int(Qt::Key_Z) << "Z" << "0" << 0;
+    QTest::newRow("keypad 4") << int(Qt::KeypadModifier) << int(Qt::Key_4) << "4" << "04" << 0;
+}
+
+void TestSpinEdit::chordsTypeOnlyWhatTheFilterTakes()
+{
+    QFETCH(int, modifiers);
+    QFETCH(int, key);
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(int, beeps);
+    LiveForm f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    TSpinEdit* box = f.form.SpEd3A;
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End);
+    const int before = platform::beepCount();
+    const auto held = Qt::KeyboardModifiers::fromInt(modifiers);
+    QTest::sendKeyEvent(QTest::Press, box, Qt::Key(key), typed, held);
+    QTest::sendKeyEvent(QTest::Release, box, Qt::Key(key), typed, held);
+    QCOMPARE(box->text(), text);
+    QCOMPARE(platform::beepCount() - before, beeps);
+    // Only a change of the text redraws the sum.
+    QCOMPARE(f.changes, text == QLatin1String("0") ? 0 : 1);
+    QVERIFY(f.form.isVisible());
 }
 
 QTEST_MAIN(TestSpinEdit)

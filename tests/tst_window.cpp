@@ -2,6 +2,7 @@
 #include "window/Unit1.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -34,6 +35,9 @@ private slots:
     void leaving();
     void letterSInABoxDoesNotLeave();
     void smallWindowScrolls();
+    void startsInsideTheScreen_data();
+    void startsInsideTheScreen();
+    void startsOnItsScreen();
 };
 
 void TestWindow::windowSettings()
@@ -160,6 +164,7 @@ void TestWindow::leaving_data()
     QTest::addColumn<QString>("how");
     QTest::newRow("click on Salir") << "click";
     QTest::newRow("Alt+S") << "alt-s";
+    QTest::newRow("Alt+S from a box") << "alt-s in a box";
     QTest::newRow("S while a button has the focus") << "s";
     QTest::newRow("Shift+S likewise") << "shift-s";
     QTest::newRow("Space on the focused Salir") << "space";
@@ -176,6 +181,9 @@ void TestWindow::leaving()
         QTest::mouseClick(f->BtSale, Qt::LeftButton);
     } else if (how == "alt-s") {
         QTest::keyClick(f, Qt::Key_S, Qt::AltModifier);
+    } else if (how == "alt-s in a box") {
+        f->SpEd5F->setFocus();
+        QTest::keyClick(f->SpEd5F, Qt::Key_S, Qt::AltModifier);
     } else if (how == "s") {
         f->BtBorra->setFocus();
         QTest::keyClick(f->BtBorra, Qt::Key_S);
@@ -216,6 +224,69 @@ void TestWindow::smallWindowScrolls()
     QVERIFY(s.form.verticalScrollBar()->isVisible());
     QCOMPARE(s.form.BtSale->geometry(), before);
     QCOMPARE(s.form.Image1->size(), QSize(973, 600));
+}
+
+void TestWindow::startsInsideTheScreen_data()
+{
+    // Available areas in logical pixels: a screen of 1920 x 1080 at scale
+    // factor 1.5 offers 1280 x 720.
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("frame");
+    QTest::newRow("800 x 600") << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 600);
+    QTest::newRow("1024 x 768") << QRect(0, 0, 1024, 768) << QRect(0, 0, 1024, 768);
+    QTest::newRow("1366 x 768") << QRect(0, 0, 1366, 768) << QRect(180, 0, 1047, 768);
+    QTest::newRow("1366 x 768, panel below") << QRect(0, 0, 1366, 736) << QRect(180, 0, 1047, 736);
+    QTest::newRow("1366 x 768, panels left and above") << QRect(64, 32, 1302, 736) << QRect(180, 32, 1047, 736);
+    QTest::newRow("1024 x 768, dock on the left") << QRect(48, 0, 976, 768) << QRect(48, 0, 976, 768);
+    QTest::newRow("1920 x 1080 at 1.5") << QRect(0, 0, 1280, 720) << QRect(180, 0, 1047, 720);
+    QTest::newRow("1280 x 1024, where it fits") << QRect(0, 0, 1280, 1024) << QRect(180, 112, 1047, 780);
+    QTest::newRow("exactly the stored frame") << QRect(180, 112, 1047, 780) << QRect(180, 112, 1047, 780);
+}
+
+void TestWindow::startsInsideTheScreen()
+{
+    QFETCH(QRect, available);
+    QFETCH(QRect, frame);
+    const TFormSettings& stored = TForm1::StoredSettings();
+    QCOMPARE(TForm::FitFrame(QRect(stored.left, stored.top, stored.outerWidth, stored.outerHeight), available),
+             frame);
+
+    TForm1 form;
+    form.PlaceFrame(frame, layout::kDecorations);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(available.contains(QRect(form.pos(), form.size().grownBy(layout::kDecorations))));
+    // Each scroll bar shows exactly when the client area is smaller than
+    // the controls' extent that way.
+    const QSize extent = form.Client()->size();
+    QCOMPARE(form.horizontalScrollBar()->isVisible(), form.viewport()->width() < extent.width());
+    QCOMPARE(form.verticalScrollBar()->isVisible(), form.viewport()->height() < extent.height());
+    const bool fits = form.size().width() >= extent.width() && form.size().height() >= extent.height();
+    QCOMPARE(form.horizontalScrollBar()->isVisible() || form.verticalScrollBar()->isVisible(), !fits);
+    // Scrolled to its end, the far corner of the controls is in view.
+    form.horizontalScrollBar()->setValue(form.horizontalScrollBar()->maximum());
+    form.verticalScrollBar()->setValue(form.verticalScrollBar()->maximum());
+    const QPoint corner = form.Client()->mapTo(form.viewport(), QPoint(extent.width() - 1, extent.height() - 1));
+    QVERIFY(form.viewport()->rect().contains(corner));
+}
+
+void TestWindow::startsOnItsScreen()
+{
+    // The suite runs this on screens of other sizes too.
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const TFormSettings& stored = TForm1::StoredSettings();
+    const QRect storedFrame(stored.left, stored.top, stored.outerWidth, stored.outerHeight);
+    ShownForm s;
+    QVERIFY(QTest::qWaitForWindowExposed(&s.form));
+    const QRect frame(s.form.pos(), s.form.size().grownBy(layout::kDecorations));
+    QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("frame %1,%2 %3x%4 on %5x%6")
+                                                        .arg(frame.x()).arg(frame.y()).arg(frame.width())
+                                                        .arg(frame.height()).arg(available.width())
+                                                        .arg(available.height())));
+    if (available.contains(storedFrame))
+        QCOMPARE(frame, storedFrame);
+    else
+        QVERIFY(frame.width() == available.width() || frame.height() == available.height());
 }
 
 QTEST_MAIN(TestWindow)

@@ -6,22 +6,34 @@
 #include "window/Unit1.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QFile>
 #include <QProcess>
 #include <QScreen>
+#include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 namespace {
 
-QString runTool(const QStringList& args, int timeoutMs = 10000)
+// Runs a tool on this test's X server, or on the one display names.
+QString runTool(const QStringList& args, int timeoutMs = 10000, const QString& display = {})
 {
     QProcess p;
+    if (!display.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display);
+        p.setProcessEnvironment(env);
+    }
     p.start(QStringLiteral("xdotool"), args);
     if (!p.waitForFinished(timeoutMs))
         return {};
@@ -33,29 +45,43 @@ struct Program {
     QProcess process;
     QString window;
     QPoint origin;
+    QSize size;
+    // Another X server than the test's own, and variables such as a scale factor.
+    QString display;
+    QStringList environment;
+
+    QString tool(const QStringList& args) const { return runTool(args, 10000, display); }
 
     bool start()
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "xcb");
+        if (!display.isEmpty())
+            env.insert("DISPLAY", display);
+        for (const QString& variable : environment)
+            env.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
         process.setProcessEnvironment(env);
         process.start(QStringLiteral(VELMORA_EXE), {});
         if (!process.waitForStarted())
             return false;
         for (int i = 0; i < 100 && window.isEmpty(); ++i) {
-            window = runTool({"search", "--onlyvisible", "--name", "VELMORA"}).section('\n', 0, 0);
+            window = tool({"search", "--onlyvisible", "--name", "VELMORA"}).section('\n', 0, 0);
             if (window.isEmpty())
                 QTest::qWait(100);
         }
         if (window.isEmpty())
             return false;
-        const QStringList shell = runTool({"getwindowgeometry", "--shell", window}).split('\n');
+        const QStringList shell = tool({"getwindowgeometry", "--shell", window}).split('\n');
         int x = -1, y = -1;
         for (const QString& line : shell) {
             if (line.startsWith("X="))
                 x = line.mid(2).toInt();
             if (line.startsWith("Y="))
                 y = line.mid(2).toInt();
+            if (line.startsWith("WIDTH="))
+                size.setWidth(line.mid(6).toInt());
+            if (line.startsWith("HEIGHT="))
+                size.setHeight(line.mid(7).toInt());
         }
         origin = QPoint(x, y);
         // Let the first frame reach the screen before anything is compared.
@@ -63,11 +89,28 @@ struct Program {
         return x >= 0 && y >= 0;
     }
 
-    void click(const QRect& control)
+    void click(const QRect& control, int button = 1)
     {
         const QPoint c = origin + control.center();
-        runTool({"mousemove", "--sync", QString::number(c.x()), QString::number(c.y())});
-        runTool({"click", "1"});
+        // A move with --sync waits for the pointer to move: not where it already is.
+        if (tool({"getmouselocation", "--shell"}).section('\n', 0, 1) !=
+            QStringLiteral("X=%1\nY=%2").arg(c.x()).arg(c.y()))
+            tool({"mousemove", "--sync", QString::number(c.x()), QString::number(c.y())});
+        tool({"click", QString::number(button)});
+    }
+
+    // The whole screen of the program's X server.
+    QImage screen() const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!display.isEmpty())
+            env.insert("DISPLAY", display);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("import"), {"-window", "root", "png:-"});
+        if (!p.waitForFinished(20000))
+            return {};
+        return QImage::fromData(p.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
     }
 
     QImage plotOnScreen() const
@@ -93,6 +136,82 @@ struct Program {
         }
     }
 };
+
+// An X server of its own, for a screen of another size than the test's, and
+// a window manager on it where one matters.
+struct XServer {
+    QProcess xvfb;
+    QProcess wm;
+    QString display;
+
+    QTemporaryDir config;
+
+    // titleFont, in points, makes the title bars higher than the stored
+    // layout expects; 0 keeps the window manager's own.
+    bool start(QSize screen, bool windowManager, int titleFont = 0)
+    {
+        xvfb.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0",
+                                            QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                                            "-nolisten", "tcp"});
+        if (!xvfb.waitForStarted() || !xvfb.waitForReadyRead(10000))
+            return false;
+        display = ":" + QString::fromLatin1(xvfb.readLine().trimmed());
+        if (!windowManager)
+            return true;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display);
+        wm.setProcessEnvironment(env);
+        QStringList args{"--sm-disable"};
+        if (titleFont > 0) {
+            QFile rc(config.filePath(QStringLiteral("rc.xml")));
+            if (!rc.open(QIODevice::WriteOnly))
+                return false;
+            QByteArray font;
+            for (const char* place : {"ActiveWindow", "InactiveWindow"})
+                font += QByteArray("<font place=\"") + place + "\"><size>" + QByteArray::number(titleFont) +
+                        "</size></font>";
+            rc.write("<?xml version=\"1.0\"?><openbox_config xmlns=\"http://openbox.org/3.4/rc\"><theme>" +
+                     font + "</theme></openbox_config>");
+            rc.close();
+            args << "--config-file" << rc.fileName();
+        }
+        wm.start(QStringLiteral("openbox"), args);
+        if (!wm.waitForStarted())
+            return false;
+        // Until it manages the screen: it then names itself on the root window.
+        for (int i = 0; i < 100; ++i) {
+            QProcess p;
+            p.setProcessEnvironment(env);
+            p.start(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"});
+            p.waitForFinished();
+            if (p.readAllStandardOutput().contains("window id"))
+                return true;
+            QTest::qWait(100);
+        }
+        return false;
+    }
+
+    ~XServer()
+    {
+        for (QProcess* p : {&wm, &xvfb}) {
+            if (p->state() != QProcess::NotRunning) {
+                p->terminate();
+                if (!p->waitForFinished(5000)) {
+                    p->kill();
+                    p->waitForFinished();
+                }
+            }
+        }
+    }
+};
+
+// Where a screenshot should be kept, if the caller asked for them.
+void keepScreenshot(const QImage& shot, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("VELMORA_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        shot.save(dir + u'/' + name + QStringLiteral(".png"));
+}
 
 // What a window manager's close box sends: a WM_DELETE_WINDOW message.
 void sendDeleteWindow(const QString& window)
@@ -123,6 +242,13 @@ private slots:
     void plotOnScreenIsTheSurface();
     void leavingEndsWithZero_data();
     void leavingEndsWithZero();
+    void smallScreenWithAWindowManager_data();
+    void smallScreenWithAWindowManager();
+    void labelsStandOnTheirGridLines_data();
+    void labelsStandOnTheirGridLines();
+    void middleClickOnAnArrowPastesNothing();
+    void chordsInABox_data();
+    void chordsInABox();
     void plotMenuByRightClickAndKeyboard();
 };
 
@@ -169,6 +295,281 @@ void TestXWindow::leavingEndsWithZero()
         runTool({"key", "--window", velmora.window, how});
     }
     QVERIFY(velmora.endsWithExitCodeZero());
+}
+
+void TestXWindow::smallScreenWithAWindowManager_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<int>("titleFont");
+    QTest::newRow("1366 x 768") << QSize(1366, 768) << 1.0 << 0;
+    QTest::newRow("1024 x 768") << QSize(1024, 768) << 1.0 << 0;
+    QTest::newRow("800 x 600") << QSize(800, 600) << 1.0 << 0;
+    QTest::newRow("1920 x 1080 at 1.5") << QSize(1920, 1080) << 1.5 << 0;
+    // The stored frame fits with the decorations it expects, not with these.
+    QTest::newRow("1280 x 900, high title bars") << QSize(1280, 900) << 1.0 << 40;
+}
+
+void TestXWindow::smallScreenWithAWindowManager()
+{
+    QFETCH(QSize, screen);
+    QFETCH(qreal, scale);
+    QFETCH(int, titleFont);
+    XServer x;
+    QVERIFY(x.start(screen, true, titleFont));
+    Program velmora;
+    velmora.display = x.display;
+    velmora.environment = {QStringLiteral("QT_SCALE_FACTOR=%1").arg(scale)};
+    QVERIFY(velmora.start());
+    // The client area, where the controls are, lies on the screen. Under a
+    // window manager xdotool counts the frame's offset twice: xwininfo gives
+    // the place on the screen.
+    QProcess info;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", x.display);
+    info.setProcessEnvironment(env);
+    info.start(QStringLiteral("xwininfo"), {"-id", velmora.window});
+    QVERIFY(info.waitForFinished());
+    const QString geometry = QString::fromLocal8Bit(info.readAllStandardOutput());
+    auto field = [&geometry](const char* name) {
+        const qsizetype at = geometry.indexOf(QLatin1String(name));
+        return at < 0 ? -1 : geometry.mid(at + qstrlen(name)).section(u'\n', 0, 0).trimmed().toInt();
+    };
+    velmora.origin = QPoint(field("Absolute upper-left X:"), field("Absolute upper-left Y:"));
+    QVERIFY2(QRect(QPoint(0, 0), screen).contains(QRect(velmora.origin, velmora.size)),
+             qPrintable(QStringLiteral("client at %1,%2 %3x%4 device pixels").arg(velmora.origin.x())
+                            .arg(velmora.origin.y()).arg(velmora.size.width()).arg(velmora.size.height())));
+    // From here on in logical pixels, as the layout has them.
+    const QRect client(velmora.origin, (QSizeF(velmora.size) / scale).toSize());
+    auto onScreen = [&](QPoint logical) { return velmora.origin + logical * scale; };
+
+    // Scrolled to the end both ways where the controls do not fit, Salir
+    // stands as far from the client's far corner as from the controls'.
+    TForm1 reference;
+    const QSize extent = reference.Client()->size();
+    const int bar = reference.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &reference);
+    const bool across = client.width() < extent.width();
+    const bool down = client.height() < extent.height();
+    const bool vertical = down || (across && client.height() - bar < extent.height());
+    const bool horizontal = across || (vertical && client.width() - bar < extent.width());
+    const QSize view(client.width() - (vertical ? bar : 0), client.height() - (horizontal ? bar : 0));
+    const QPoint scrolled(horizontal ? extent.width() - view.width() : 0,
+                          vertical ? extent.height() - view.height() : 0);
+    const QPoint middle = onScreen(QPoint(view.width() / 2, view.height() / 2));
+    velmora.tool({"mousemove", "--sync", QString::number(middle.x()), QString::number(middle.y())});
+    // Wheel down, and right (buttons 5 and 7), well past the end.
+    for (int i = 0; i < 20; ++i) {
+        if (vertical)
+            velmora.tool({"click", "5"});
+        if (horizontal)
+            velmora.tool({"click", "7"});
+    }
+    QTest::qWait(300);
+    const QRect sale = reference.BtSale->geometry().translated(-scrolled);
+    QVERIFY(QRect(QPoint(0, 0), view).contains(sale));
+    keepScreenshot(velmora.screen(),
+                   QStringLiteral("screen-%1x%2-at-%3").arg(screen.width()).arg(screen.height()).arg(scale));
+    const QPoint c = onScreen(sale.center());
+    velmora.tool({"mousemove", "--sync", QString::number(c.x()), QString::number(c.y())});
+    velmora.tool({"click", "1"});
+    QVERIFY(velmora.endsWithExitCodeZero());
+}
+
+namespace {
+
+// Where each horizontal grid line of the plot and each axis label stands on
+// the screen, in logical pixels from the top of the client: the centre of its
+// ink, weighted by how far each device pixel is from the background.
+struct Readings {
+    QList<double> lines;
+    QList<double> labels;
+};
+
+double inkCentre(const QImage& shot, const QRect& area, QRgb background, bool rows)
+{
+    const int bg = qRed(background) + qGreen(background) + qBlue(background);
+    double sum = 0, weight = 0;
+    for (int y = area.y(); y < area.y() + area.height(); ++y) {
+        for (int x = area.x(); x < area.x() + area.width(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            const double w = std::max(0, bg - (qRed(p) + qGreen(p) + qBlue(p)));
+            sum += w * ((rows ? y : x) + 0.5);
+            weight += w;
+        }
+    }
+    return weight > 0 ? sum / weight : -1;
+}
+
+// The axis labels from the top of the plot to its foot, with the value each names.
+const std::pair<const char*, int> kAxisLabels[] = {
+    {"Lb1p", 10},  {"Lb8p", 68},  {"Lb6p", 126}, {"Lb4p", 184}, {"Lb2p", 242}, {"Lb0", 300},
+    {"Lb2n", 358}, {"Lb4n", 416}, {"Lb6n", 474}, {"Lb8n", 532}, {"Lb1n", 590},
+};
+
+Readings read(const QImage& shot, QPoint origin, qreal scale, const TForm1& reference)
+{
+    Readings r;
+    // Down one column of the plot left of the first vertical line, inside
+    // the frame's top and foot rows: every run of ink is a horizontal line.
+    const int column = origin.x() + int((32 + 5.5) * scale);
+    const int top = origin.y() + int((16 + 2) * scale), foot = origin.y() + int((16 + 598) * scale);
+    const QRgb white = qRgb(255, 255, 255);
+    int y = top;
+    while (y < foot) {
+        if (shot.pixel(column, y) == white) {
+            ++y;
+            continue;
+        }
+        const int start = y;
+        while (y < foot && shot.pixel(column, y) != white)
+            ++y;
+        const double centre = inkCentre(shot, QRect(column, start, 1, y - start), white, true);
+        r.lines << (centre - origin.y()) / scale;
+    }
+    const QRgb background = qRgb(192, 220, 192);
+    for (const auto& [name, row] : kAxisLabels) {
+        const QRect g = reference.Client()->findChild<QWidget*>(QLatin1String(name))->geometry();
+        const QRect device(origin + QPoint(int(g.x() * scale), int(g.y() * scale)),
+                           QSize(int(std::ceil(g.width() * scale)), int(std::ceil(g.height() * scale))));
+        r.labels << (inkCentre(shot, device, background, true) - origin.y()) / scale;
+    }
+    return r;
+}
+
+} // namespace
+
+void TestXWindow::labelsStandOnTheirGridLines_data()
+{
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<qreal>("scale");
+    for (qreal f : {1.0, 1.25, 1.5, 1.75, 2.0, 3.0}) {
+        const QString n = QString::number(f);
+        QTest::newRow(qPrintable("QT_SCALE_FACTOR " + n)) << "QT_SCALE_FACTOR=" + n << f;
+    }
+    QTest::newRow("QT_SCREEN_SCALE_FACTORS 1.5") << "QT_SCREEN_SCALE_FACTORS=1.5" << 1.5;
+}
+
+void TestXWindow::labelsStandOnTheirGridLines()
+{
+    QFETCH(QString, variable);
+    QFETCH(qreal, scale);
+    TForm1 reference;
+    const QImage surface = reference.Image1->Canvas().image().convertToFormat(QImage::Format_RGB32);
+
+    // Room for the whole window at factor 3, which keeps every control in view.
+    auto shoot = [](const QString& setting, qreal f, QImage& shot, QPoint& origin) {
+        XServer x;
+        if (!x.start(QSize(3200, 2400), false))
+            return false;
+        Program velmora;
+        velmora.display = x.display;
+        velmora.environment = {setting};
+        if (!velmora.start())
+            return false;
+        origin = velmora.origin;
+        // Until the first frame is on the screen: the plot's corner is green.
+        const QPoint corner = origin + QPoint(int(32 * f), int(16 * f));
+        for (int i = 0; i < 50; ++i) {
+            shot = velmora.screen();
+            if (!shot.isNull() && shot.rect().contains(corner) && shot.pixel(corner) == qRgb(0, 128, 0))
+                return true;
+            QTest::qWait(100);
+        }
+        return false;
+    };
+    static Readings atOne;
+    if (atOne.lines.isEmpty()) {
+        QImage shot;
+        QPoint origin;
+        QVERIFY(shoot(QStringLiteral("QT_SCALE_FACTOR=1"), 1, shot, origin));
+        atOne = read(shot, origin, 1, reference);
+    }
+    QImage shot;
+    QPoint origin;
+    QVERIFY(shoot(variable, scale, shot, origin));
+    keepScreenshot(shot, QStringLiteral("scale-%1").arg(scale));
+    const Readings now = read(shot, origin, scale, reference);
+
+    // 21 lines: ten blue above the black zero line, ten below; the labels
+    // name every other one.
+    QCOMPARE(atOne.lines.size(), 21);
+    QCOMPARE(now.lines.size(), 21);
+    for (std::size_t i = 0; i < std::size(kAxisLabels); ++i) {
+        const auto& [name, row] = kAxisLabels[i];
+        QCOMPARE(atOne.lines[2 * i], 16 + row + 0.5);
+        const double offsetAtOne = atOne.labels[i] - atOne.lines[2 * i];
+        const double offset = now.labels[i] - now.lines[2 * i];
+        QVERIFY2(std::abs(offset - offsetAtOne) <= 1.0,
+                 qPrintable(QStringLiteral("%1 stands %2 logical pixels from its line, %3 at factor 1")
+                                .arg(QLatin1String(name)).arg(offset).arg(offsetAtOne)));
+        QVERIFY2(std::abs(now.lines[2 * i] - (16 + row + 0.5)) <= 0.5,
+                 qPrintable(QStringLiteral("the line of %1 at %2").arg(QLatin1String(name)).arg(now.lines[2 * i])));
+    }
+
+    // At a whole factor the plot on the screen, each block read as one
+    // pixel, is the surface.
+    if (scale == std::floor(scale)) {
+        const int f = int(scale);
+        const QPoint plot = origin + QPoint(32, 16) * f;
+        for (int y = 0; y < 600 * f; ++y)
+            for (int x = 0; x < 973 * f; ++x)
+                if (shot.pixel(plot.x() + x, plot.y() + y) != surface.pixel(x / f, y / f))
+                    QFAIL(qPrintable(QStringLiteral("device pixel (%1, %2) of the plot").arg(x).arg(y)));
+    }
+}
+
+void TestXWindow::middleClickOnAnArrowPastesNothing()
+{
+    TForm1 reference;
+    const QImage grid = reference.Image1->Canvas().image();
+    // This process owns the X selection that a middle click pastes.
+    QGuiApplication::clipboard()->setText(QStringLiteral("5"), QClipboard::Selection);
+    Program velmora;
+    QVERIFY(velmora.start());
+    // The arrows fill the box's right 15 pixels inside its frame, the up
+    // arrow the upper half; a box not yet shown has not placed them.
+    const QRect box = reference.SpEd3A->geometry();
+    const QRect arrows(box.x() + box.width() - 16, box.y() + 1, 15, box.height() - 2);
+    velmora.click(arrows.adjusted(0, 0, 0, -arrows.height() / 2), 2);
+    velmora.click(arrows.adjusted(0, arrows.height() / 2, 0, 0), 2);
+    QTest::qWait(500);
+    QCOMPARE(velmora.plotOnScreen(), grid);
+    // On the text the same click pastes, and the sum is drawn.
+    velmora.click(QRect(box.topLeft(), QSize(box.width() - 16, box.height())), 2);
+    QTRY_VERIFY(velmora.plotOnScreen() != grid);
+}
+
+void TestXWindow::chordsInABox_data()
+{
+    QTest::addColumn<QString>("chord");
+    QTest::addColumn<bool>("types");
+    QTest::newRow("Alt+Z") << "alt+z" << false;
+    QTest::newRow("Super+Z") << "super+z" << false;
+    QTest::newRow("Alt+Shift+Q") << "alt+shift+q" << false;
+    QTest::newRow("Ctrl+Alt+Z") << "ctrl+alt+z" << false;
+    QTest::newRow("Alt+Shift+comma") << "alt+shift+comma" << false;
+    QTest::newRow("Alt+5 types the digit") << "alt+5" << true;
+}
+
+void TestXWindow::chordsInABox()
+{
+    QFETCH(QString, chord);
+    QFETCH(bool, types);
+    TForm1 reference;
+    const QImage grid = reference.Image1->Canvas().image();
+    Program velmora;
+    QVERIFY(velmora.start());
+    velmora.tool({"windowfocus", "--sync", velmora.window});
+    velmora.click(reference.SpEd3A->geometry());   // the focus, and the text stays
+    velmora.tool({"key", chord});
+    if (types) {
+        QTRY_VERIFY(velmora.plotOnScreen() != grid);
+    } else {
+        QTest::qWait(500);
+        // No text changed, so the sum was not drawn from a box now at its minimum.
+        QCOMPARE(velmora.plotOnScreen(), grid);
+    }
+    QVERIFY(velmora.process.state() == QProcess::Running);
 }
 
 void TestXWindow::plotMenuByRightClickAndKeyboard()

@@ -2,10 +2,11 @@
 # VELMORA as a desktop installs it. The install rules put the program, its menu
 # entry, its metainfo and its icons in place, and both validators accept them;
 # the Debian package builds with the dependencies dpkg-shlibdeps finds, dpkg
-# installs it into an empty root, and the binary from there starts. On a real
-# X server at scale factor 2 the window bears the class that the menu entry
-# names, the plot is its surface in sharp 2 x 2 blocks, and a click lands on
-# the button drawn there.
+# installs it into an empty root, and the binary from there starts; neither
+# installed binary loads a library from the current folder or its own. On a
+# real X server at scale factor 2 the window bears the class that the menu
+# entry names, the plot is its surface in sharp 2 x 2 blocks, and a click
+# lands on the button drawn there.
 #   BUILD_DIR=build bash scripts/stages/20-install.sh
 #   VELMORA_SCREENSHOT=shot.png keeps the screenshot taken at scale 2.
 set -euo pipefail
@@ -88,6 +89,8 @@ cmake --install "$BUILD_DIR" --prefix "$work/prefix" >/dev/null
     echo "share/metainfo/$APP_ID.metainfo.xml"
 } | sort >"$work/expected.txt"
 diff -u "$work/expected.txt" "$work/installed.txt" || fail "cmake --install puts other files than these"
+# No library from the current folder or the program's own, as installed.
+tests/runpath/check_runpath.sh "$work/prefix/bin/velmora" "$BUILD_DIR/tests/runpath/libQt6Widgets.so.6"
 
 # The committed PNGs are the drawing's rendering at their sizes.
 for n in $ICON_SIZES; do
@@ -130,6 +133,8 @@ appstreamcli validate --no-net --explain "$root/usr/share/metainfo/$APP_ID.metai
 file "$root/usr/bin/velmora"
 file "$root/usr/bin/velmora" | grep -q 'stripped' && ! file "$root/usr/bin/velmora" | grep -q 'not stripped' ||
     fail "the packaged binary is not stripped"
+
+tests/runpath/check_runpath.sh "$root/usr/bin/velmora" "$BUILD_DIR/tests/runpath/libQt6Widgets.so.6"
 
 # The installed binary starts and keeps running until it is told to stop.
 rc=0

@@ -8,4 +8,6 @@ if [ ! -x "$bench" ]; then
     echo "velmora_bench was not built (Google Benchmark missing?)" >&2
     exit 1
 fi
-QT_QPA_PLATFORM=offscreen "$bench" --check
+# A screen where the stored window fits, as the suite's (the offscreen
+# platform's own is 800 x 600, and the window would start fitted into it).
+QT_QPA_PLATFORM="offscreen:configfile=$PWD/tests/screens/1280x1024.json" "$bench" --check

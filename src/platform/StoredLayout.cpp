@@ -37,8 +37,9 @@ void applyFormSettings(TForm& form, const TFormSettings& s)
         // From a pixmap: an icon made from a file name first looks for icon
         // engine plugins, which costs start-up time for a plain PNG.
         form.setWindowIcon(QIcon(QPixmap(QString::fromLatin1(s.iconResource))));
-    form.move(s.left, s.top);
-    form.resize(s.outerWidth - 2 * kFrameWidth, s.outerHeight - 2 * kFrameWidth - kCaptionHeight);
+    // Where the stored frame does not fit the screen, the form's scroll bars
+    // show what lies beyond it.
+    form.PlaceFrame(QRect(s.left, s.top, s.outerWidth, s.outerHeight), kDecorations);
 }
 
 } // namespace layout

@@ -77,6 +77,7 @@ void applyFormSettings(TForm& form, const TFormSettings& s);
 // which the stored outer size includes.
 inline constexpr int kFrameWidth = 4;
 inline constexpr int kCaptionHeight = 19;
+inline constexpr QMargins kDecorations{kFrameWidth, kFrameWidth + kCaptionHeight, kFrameWidth, kFrameWidth};
 
 } // namespace layout
 

@@ -5,7 +5,7 @@
 #include <QPaintEvent>
 #include <QRegion>
 
-#include <algorithm>
+#include <cmath>
 
 TImage::TImage(QWidget* parent) : QWidget(parent)
 {
@@ -55,18 +55,21 @@ void TImage::paintEvent(QPaintEvent* event)
         return;
     }
 
-    // Work in device pixels: the largest whole factor that fits, centred on
-    // each axis where the surface fits, at the top or left where it does not.
-    // drawImage samples the nearest pixel as long as SmoothPixmapTransform
-    // stays off. The device size rounds as the backing store and grab() do.
+    // Work in device pixels: the surface covers the control's top-left area
+    // of its own logical size, which is the whole control as the layout has
+    // it, so that whatever stands beside the plot lines up with it at every
+    // scale factor. At a whole factor each surface pixel becomes a square
+    // block of its colour: drawImage samples the nearest pixel while
+    // SmoothPixmapTransform is off. At a fractional factor the nearest pixel
+    // would make the one-pixel grid lines one or two device pixels thick by
+    // turns, so that every other line reads as a heavier one; the smooth
+    // filter keeps every line the same weight at its true place. The device
+    // size rounds as the backing store and grab() do.
     const QSize device = size() * dpr;
-    const int factor = std::max(1, std::min(device.width() / image.width(), device.height() / image.height()));
-    const QSize shown = image.size() * factor;
-    const QRect target(QPoint(std::max(0, (device.width() - shown.width()) / 2),
-                              std::max(0, (device.height() - shown.height()) / 2)),
-                       shown);
+    const QRect target(QPoint(0, 0), image.size() * dpr);
     p.setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
     for (const QRect& margin : QRegion(QRect(QPoint(0, 0), device)).subtracted(target))
         p.fillRect(margin, palette().window());
+    p.setRenderHint(QPainter::SmoothPixmapTransform, dpr != std::floor(dpr));
     p.drawImage(target, image);
 }

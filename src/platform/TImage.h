@@ -1,8 +1,9 @@
 // A picture control that owns a retained plot surface. The surface is made
 // on first access, at the control's size then, and painting only copies its
 // stored pixels to the screen: nothing is redrawn on repaint. On a screen of
-// higher density the surface keeps its size and is shown enlarged by a whole
-// factor, pixel for pixel, never blurred.
+// higher density the surface keeps its size and is shown enlarged by the
+// scale factor over the control's area: pixel for pixel at a whole factor,
+// smoothly filtered at a fractional one.
 #pragma once
 
 #include "TCanvas.h"

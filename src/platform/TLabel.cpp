@@ -1,7 +1,10 @@
 #include "TLabel.h"
 
+#include "AccessibleControls.h"
+
 TLabel::TLabel(QWidget* parent) : QLabel(parent)
 {
+    platform::installAccessibleControls();
     setFocusPolicy(Qt::NoFocus);
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -1,12 +1,15 @@
 #include "TSpinEdit.h"
 
+#include "AccessibleControls.h"
 #include "Beep.h"
 #include "SpinText.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QToolButton>
 
 namespace {
@@ -31,12 +34,18 @@ QToolButton* makeArrow(QWidget* parent, Qt::ArrowType arrow)
 TSpinEdit::TSpinEdit(QWidget* parent)
     : QLineEdit(parent), up_(makeArrow(this, Qt::UpArrow)), down_(makeArrow(this, Qt::DownArrow))
 {
+    platform::installAccessibleControls();
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QLineEdit::textChanged, this, [this] {
+        // The edit field tells of its text; a spin button tells of its value
+        // too. Without an assistive technology the news goes nowhere.
+        QAccessibleValueChangeEvent changed(this, Value());
+        QAccessible::updateAccessibility(&changed);
         if (OnChange)
             OnChange(this);
     });
     for (auto [button, direction] : {std::pair{up_, +1}, std::pair{down_, -1}}) {
+        button->installEventFilter(this);
         connect(button, &QToolButton::pressed, this, [this] {
             if (!hasFocus())
                 setFocus(Qt::MouseFocusReason);
@@ -78,10 +87,14 @@ void TSpinEdit::keyPressEvent(QKeyEvent* event)
     default:
         break;
     }
-    // Only typed characters are filtered: a shortcut such as Ctrl+V types
-    // none, and neither do keys like Home.
-    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (!shortcut && !acceptsTyped(event->text()))
+    // Only typed characters are filtered. A line edit types the text of
+    // every chord but Ctrl and Ctrl+Shift, which are its editing keys (Ctrl+V
+    // pastes): the letter of Alt+Z, Super+Z or AltGr (Ctrl+Alt) is typed
+    // text. The window's shortcuts, Alt+S among them, have taken their keys
+    // before they get here, and keys like Home type nothing.
+    const Qt::KeyboardModifiers held = event->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    const bool editingKey = held == Qt::ControlModifier || held == (Qt::ControlModifier | Qt::ShiftModifier);
+    if (!editingKey && !acceptsTyped(event->text()))
         return;
     QLineEdit::keyPressEvent(event);
 }
@@ -92,6 +105,25 @@ void TSpinEdit::inputMethodEvent(QInputMethodEvent* event)
     if (!acceptsTyped(event->commitString()))
         return;
     QLineEdit::inputMethodEvent(event);
+}
+
+bool TSpinEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    // A button ignores a middle click, which may then go on to the edit
+    // field beneath, where it pastes the X selection: the arrows take it
+    // themselves and do nothing.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        if ((watched == up_ || watched == down_) &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton)
+            return true;
+        break;
+    default:
+        break;
+    }
+    return QLineEdit::eventFilter(watched, event);
 }
 
 bool TSpinEdit::acceptsTyped(const QString& typed) const

@@ -2,6 +2,8 @@
 
 #include "Unit1.h"
 
+#include "platform/AccessibleControls.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
@@ -9,6 +11,8 @@
 #include <QShortcut>
 #include <QStringList>
 #include <QToolButton>
+
+#include <array>
 
 namespace a11y {
 
@@ -116,6 +120,17 @@ void setUp(TForm1& form)
         nameBox(form.AmplitudeBox(k), QStringLiteral("Amplitud del %1 arm\u00F3nico, en %").arg(ordinal(k)));
         nameBox(form.PhaseBox(k), QStringLiteral("Fase del %1 arm\u00F3nico, en grados").arg(ordinal(k)));
     }
+
+    // Each harmonic's label names both of its boxes, the scale's its box.
+    for (int k = 2; k <= 7; ++k) {
+        TLabel* row = std::array{form.LA2, form.LA3, form.LA4, form.LA5, form.LA6, form.LA7}[std::size_t(k - 2)];
+        platform::labelControls(row, {form.AmplitudeBox(k), form.PhaseBox(k)});
+    }
+    platform::labelControls(form.LbEsc, {form.SpinEdit1});
+    // The eleven numbers beside the plot read as one axis, top to foot.
+    platform::groupControls({form.Lb1p, form.Lb8p, form.Lb6p, form.Lb4p, form.Lb2p, form.Lb0, form.Lb2n,
+                             form.Lb4n, form.Lb6n, form.Lb8n, form.Lb1n},
+                            QStringLiteral("Eje vertical, de \u22121 a 1"));
 
     form.Memo1->setAccessibleName(QStringLiteral("Texto de informaci\u00F3n"));
     form.Memo1->setAccessibleDescription(QStringLiteral("Se cierra con un clic dentro del texto o con Esc."));

@@ -1,5 +1,6 @@
 // The window for screen readers and the keyboard: Spanish names for the
-// controls, a description of the plot that follows what has been drawn, and
+// controls, the labels that name the boxes, the axis numbers as one group, a
+// description of the plot that follows what has been drawn, and
 // F1 and Esc for the information panel.
 #pragma once
 
