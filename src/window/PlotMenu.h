@@ -1,7 +1,7 @@
-// The plot's menu: the classic examples, the picture and the formula on the
-// clipboard, and the exports of the picture and the data. A right click on
-// the plot or F10 opens it; its shortcuts work wherever the focus is in the
-// window. It only reads and writes the boxes through a set-up.
+// The plot's menu: the sum as sound, the classic examples, the picture and
+// the formula on the clipboard, and the exports of the picture and the data.
+// A right click on the plot or F10 opens it; its shortcuts work wherever the
+// focus is in the window. It only reads and writes the boxes through a set-up.
 #pragma once
 
 class TForm1;
