@@ -3,6 +3,7 @@
 #include "export/Csv.h"
 #include "export/Png.h"
 #include "export/SafeFile.h"
+#include "export/Wav.h"
 #include "setup/SetupFile.h"
 
 #include <QFileInfo>
@@ -24,11 +25,11 @@ struct Writer {
     QByteArray (*bytes)(const ExportInputs&);
 };
 
-// One row per kind of file. The sound's row goes here once its writer
-// exists: "wav", exporting::wavOf(in.setup, in.seconds).
+// One row per kind of file.
 const Writer kWriters[] = {
     {"png", [](const ExportInputs& in) { return exporting::pngOf(in.surfaceOf(in.setup)); }},
     {"csv", [](const ExportInputs& in) { return exporting::csvOf(in.setup); }},
+    {"wav", [](const ExportInputs& in) { return exporting::wavOf(in.setup, in.seconds); }},
     {setup::kFileSuffix, [](const ExportInputs& in) { return setup::fileOf(in.setup); }},
 };
 
