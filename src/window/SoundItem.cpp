@@ -23,11 +23,14 @@ void sayNoSound(TForm1& form, const QString& reason)
 }
 
 // Owns the player with the window, so that closing the window fades it out.
-// It outlives the player it holds, so the audio thread can always post to it.
+// A failure is told on the audio thread; it is posted to the GUI thread's
+// event loop through this object, which outlives the player it holds.
 class SoundOwner : public QObject {
 public:
     SoundOwner(TForm1& form, QAction* item)
         : QObject(&form), player([this, &form, item](const std::string& reason) {
+              // Qt owns and frees the posted call; the analyser cannot see it.
+              // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
               QMetaObject::invokeMethod(this, [&form, item, text = QString::fromStdString(reason)] {
                   item->setChecked(false);
                   sayNoSound(form, text);
