@@ -208,6 +208,7 @@ private slots:
     void examplesSoundAsTheirSeries();
     void boxChangeIsHeardWithin150ms();
     void stopIsSilentWithin100ms();
+    void closingWhilePlayingFadesOut();
     void cleanupTestCase();
 };
 
@@ -222,7 +223,7 @@ void TestSoundServer::startIsHeardAtOnceWithoutAClick()
     const std::int64_t mark = world->mark();
     world->key("ctrl+r");
     const std::span<const float> x = recordAfter(mark, 1500);
-    QVERIFY(std::ranges::all_of(x.first(1), [](float v) { return v == 0.0f; }));
+    QVERIFY(std::ranges::all_of(x.first(std::size_t(5 * kMs)), [](float v) { return v == 0.0f; }));
     std::int64_t onset = 0;
     while (onset < std::int64_t(x.size()) && std::fabs(x[std::size_t(onset)]) < 1e-3f)
         ++onset;
@@ -269,6 +270,21 @@ void TestSoundServer::stopIsSilentWithin100ms()
         --last;
     qInfo("silent %.1f ms after the key", double(last + 1) / kMs);
     QVERIFY(last + 1 <= 100 * kMs);
+    QVERIFY(spectrum::largestStep(x) <= spectrum::largestStepOf(current) + spectrum::kFadeSlope);
+}
+
+void TestSoundServer::closingWhilePlayingFadesOut()
+{
+    world->key("ctrl+r");
+    QTest::qWait(500);
+    const std::int64_t mark = world->mark();
+    world->key("alt+s");
+    QVERIFY(world->velmora.waitForFinished(5000));
+    QCOMPARE(world->velmora.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(world->velmora.exitCode(), 0);
+    const std::span<const float> x = recordAfter(mark, 300);
+    QVERIFY(std::ranges::any_of(x.first(std::size_t(5 * kMs)), [](float v) { return std::fabs(v) > 0.1f; }));
+    QVERIFY(std::ranges::all_of(x.last(std::size_t(50 * kMs)), [](float v) { return v == 0.0f; }));
     QVERIFY(spectrum::largestStep(x) <= spectrum::largestStepOf(current) + spectrum::kFadeSlope);
 }
 
