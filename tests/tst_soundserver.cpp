@@ -101,8 +101,14 @@ struct World {
             if (window.isEmpty())
                 QTest::qWait(100);
         }
-        if (window.isEmpty())
-            return fail("the window did not show");
+        if (window.isEmpty()) {
+            error = QStringLiteral("the window did not show on %1 (X server %2, program %3)")
+                        .arg(env.value("DISPLAY"),
+                             xvfb.state() == QProcess::Running ? QStringLiteral("running") : QStringLiteral("ended"),
+                             velmora.state() == QProcess::Running ? QStringLiteral("running")
+                                                                  : QStringLiteral("ended with %1").arg(velmora.exitCode()));
+            return false;
+        }
         xdotool({"windowfocus", "--sync", window});
         QTest::qWait(300);
         return true;
