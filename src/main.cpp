@@ -1,5 +1,5 @@
 #include "cli/CommandLine.h"
-#include "cli/Display.h"
+#include "cli/DisplayProbe.h"
 #include "cli/Exports.h"
 #include "window/SetupBoxes.h"
 #include "window/SurfaceAfterSum.h"
@@ -40,9 +40,11 @@ int main(int argc, char* argv[])
         return finish(cli::runExports(request, surfaceAfterSum));
     }
 
-    if (const auto problem = cli::displayProblem())
-        return finish({cli::kExitFailure, {}, *problem});
+    cli::DisplayProbe display;
+    if (display.problem())
+        return finish({cli::kExitFailure, {}, *display.problem()});
     QApplication app(qtArgc, argv);
+    display.release();
     // The Wayland app id, which finds the menu entry and with it the name
     // "Velmora" for the task bar. On X11 the entry is found by the window
     // class, the executable's name. No display name: it would be appended to
