@@ -1,5 +1,5 @@
 #include "cli/CommandLine.h"
-#include "cli/Display.h"
+#include "cli/DisplayProbe.h"
 #include "cli/Exports.h"
 #include "window/SetupBoxes.h"
 #include "window/SurfaceAfterSum.h"
@@ -29,7 +29,7 @@ int main(int argc, char* argv[])
     const cli::Parsed parsed = cli::parse(cli::argumentsOf(argc, argv));
     if (const auto* finished = std::get_if<cli::Finished>(&parsed))
         return finish(*finished);
-    const cli::Request& request = std::get<cli::Request>(parsed);
+    const cli::Request& request = *std::get_if<cli::Request>(&parsed);
     // Qt sees only the program's name: the options are ours alone.
     int qtArgc = 1;
 
@@ -40,9 +40,11 @@ int main(int argc, char* argv[])
         return finish(cli::runExports(request, surfaceAfterSum));
     }
 
-    if (const auto problem = cli::displayProblem())
-        return finish({cli::kExitFailure, {}, *problem});
+    cli::DisplayProbe display;
+    if (display.problem())
+        return finish({cli::kExitFailure, {}, *display.problem()});
     QApplication app(qtArgc, argv);
+    display.release();
     // The Wayland app id, which finds the menu entry and with it the name
     // "Velmora" for the task bar. On X11 the entry is found by the window
     // class, the executable's name. No display name: it would be appended to

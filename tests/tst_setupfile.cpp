@@ -1,9 +1,9 @@
 // The set-up file format as bytes: what it accepts, what it refuses and why,
 // and that what it writes reads back to the same set-up.
+#include "RandomSetup.h"
 #include "setup/Examples.h"
 #include "setup/SetupFile.h"
 
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -178,13 +178,7 @@ void TestSetupFile::randomRoundTrip()
 {
     QRandomGenerator random(20261222);
     for (int n = 0; n < 200; ++n) {
-        auto in = [&random](setup::Range r) { return static_cast<std::int32_t>(random.bounded(r.min, r.max + 1)); };
-        setup::Setup s;
-        s.scale = in(setup::kScaleRange);
-        for (int i = 0; i < setup::kHarmonicCount; ++i) {
-            s.amplitude[i] = in(setup::kAmplitudeRange);
-            s.phase[i] = in(setup::kPhaseRange);
-        }
+        const setup::Setup s = randomSetup(random);
         const setup::FileReading r = setup::setupFromFile(setup::fileOf(s));
         QVERIFY2(r.setup, qPrintable(r.error));
         QCOMPARE(*r.setup, s);

@@ -13,7 +13,7 @@ seconds=${VELMORA_FUZZ_SECONDS:-30}
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DVELMORA_BUILD_FUZZ=ON \
     -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCH=OFF -DVELMORA_SANITIZE=OFF
-cmake --build "$dir" -j "$jobs" --target fuzz_spintext fuzz_canvas fuzz_sum
+cmake --build "$dir" -j "$jobs" --target fuzz_spintext fuzz_canvas fuzz_sum fuzz_setupfile
 
 # libFuzzer looks for leaks after every input that allocated more than it
 # freed. The check at exit is off: the application, the window and the font
@@ -25,7 +25,7 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
 status=0
 summary=()
 mkdir -p "$dir/artifacts"
-for target in fuzz_spintext fuzz_canvas fuzz_sum; do
+for target in fuzz_spintext fuzz_canvas fuzz_sum fuzz_setupfile; do
     # New inputs go to a scratch corpus, so the seeds in the tree stay as they are.
     work="$dir/corpus/$target"
     mkdir -p "$work"

@@ -18,6 +18,7 @@ namespace {
 // page of it).
 const char16_t kHelp[] =
     u"Uso: velmora [OPCIÓN…] [AJUSTES.velmora]\n"
+    u"\n"
     u"Dibuja una onda como suma de una fundamental senoidal y de sus armónicos 2 a 7.\n"
     u"Sin --export abre la ventana con los ajustes dados; con --export escribe los\n"
     u"archivos pedidos y termina sin abrir ninguna ventana, también sin pantalla.\n"

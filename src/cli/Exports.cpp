@@ -8,29 +8,21 @@
 
 #include <QFileInfo>
 
-#include <span>
-
 namespace cli {
 
 namespace {
 
-struct ExportInputs {
-    const setup::Setup& setup;
-    int seconds;
-    const SurfaceOf& surfaceOf;
-};
-
 struct Writer {
     const char* suffix;
-    QByteArray (*bytes)(const ExportInputs&);
+    QByteArray (*bytes)(const setup::Setup& s, const Request& request, const SurfaceOf& surfaceOf);
 };
 
 // One row per kind of file.
 const Writer kWriters[] = {
-    {"png", [](const ExportInputs& in) { return exporting::pngOf(in.surfaceOf(in.setup)); }},
-    {"csv", [](const ExportInputs& in) { return exporting::csvOf(in.setup); }},
-    {"wav", [](const ExportInputs& in) { return exporting::wavOf(in.setup, in.seconds); }},
-    {setup::kFileSuffix, [](const ExportInputs& in) { return setup::fileOf(in.setup); }},
+    {"png", [](const setup::Setup& s, const Request&, const SurfaceOf& surfaceOf) { return exporting::pngOf(surfaceOf(s)); }},
+    {"csv", [](const setup::Setup& s, const Request&, const SurfaceOf&) { return exporting::csvOf(s); }},
+    {"wav", [](const setup::Setup& s, const Request& request, const SurfaceOf&) { return exporting::wavOf(s, request.seconds); }},
+    {setup::kFileSuffix, [](const setup::Setup& s, const Request&, const SurfaceOf&) { return setup::fileOf(s); }},
 };
 
 const Writer* writerFor(const QString& path)
@@ -68,12 +60,11 @@ void keepStandardErrorForOurMessages()
 Finished runExports(const Request& request, const SurfaceOf& surfaceOf)
 {
     const setup::Setup s = request.setup.value_or(setup::Setup{});
-    const ExportInputs inputs{s, request.seconds, surfaceOf};
     for (const QString& path : request.exports) {
         const Writer* writer = writerFor(path);
         if (!writer)
             return {kExitUsage, {}, QStringLiteral("velmora: %1\n").arg(unknownExportMessage(path))};
-        if (const auto reason = exporting::writeFileSafely(path, writer->bytes(inputs)))
+        if (const auto reason = exporting::writeFileSafely(path, writer->bytes(s, request, surfaceOf)))
             return {kExitFailure, {}, QStringLiteral("velmora: %1: %2\n").arg(path, *reason)};
     }
     return {kExitSuccess, {}, {}};

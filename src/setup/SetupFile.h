@@ -17,7 +17,7 @@
 namespace setup {
 
 inline constexpr int kFileVersion = 1;
-inline constexpr qsizetype kMaxFileBytes = 64 * 1024;
+inline constexpr qsizetype kMaxFileBytes = qsizetype{64} * 1024;
 inline constexpr char kFileSuffix[] = "velmora";
 
 struct FileReading {

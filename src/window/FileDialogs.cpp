@@ -7,12 +7,31 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+namespace {
+
+QString startFolder(QStandardPaths::StandardLocation location)
+{
+    const QString folder = QStandardPaths::writableLocation(location);
+    return folder.isEmpty() || !QFileInfo(folder).isDir() ? QDir::homePath() : folder;
+}
+
+} // namespace
+
+QString openWithDialog(QWidget* parent, const QString& title, QStandardPaths::StandardLocation folder,
+                       const QString& filter)
+{
+    QFileDialog dialog(parent, title, startFolder(folder), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 bool saveWithDialog(QWidget* parent, const SaveRequest& request, const std::function<QByteArray()>& bytes)
 {
-    QString folder = QStandardPaths::writableLocation(request.folder);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::homePath();
-    QFileDialog dialog(parent, request.title, QDir(folder).filePath(request.defaultName), request.filter);
+    QFileDialog dialog(parent, request.title, QDir(startFolder(request.folder)).filePath(request.defaultName),
+                       request.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QFileInfo(request.defaultName).suffix());

@@ -2,6 +2,7 @@
 
 #include "FileDialogs.h"
 #include "SetupBoxes.h"
+#include "SetupFileActions.h"
 #include "SoundItem.h"
 #include "Unit1.h"
 
@@ -9,6 +10,7 @@
 #include "export/Formula.h"
 #include "export/Png.h"
 #include "setup/Examples.h"
+#include "setup/SetupFile.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -73,6 +75,24 @@ void addExports(TForm1& form, QMenu* menu)
     });
 }
 
+void addSetupFiles(TForm1& form, QMenu* menu)
+{
+    const QString filter = QStringLiteral("Ajustes de VELMORA (*.velmora)");
+    QAction* open = addItem(form, menu, QStringLiteral("Abrir ajustes\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    QObject::connect(open, &QAction::triggered, &form, [&form, filter] {
+        const QString path = openWithDialog(&form, QStringLiteral("Abrir ajustes"), QStandardPaths::DocumentsLocation, filter);
+        if (!path.isEmpty())
+            openSetupFile(form, path);
+    });
+    QAction* save = addItem(form, menu, QStringLiteral("Guardar ajustes\u2026"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    QObject::connect(save, &QAction::triggered, &form, [&form, filter] {
+        saveWithDialog(&form,
+                       {QStringLiteral("Guardar ajustes"), QStandardPaths::DocumentsLocation,
+                        QStringLiteral("ajustes.velmora"), filter},
+                       [&form] { return setup::fileOf(readSetup(form)); });
+    });
+}
+
 } // namespace
 
 void installPlotMenu(TForm1& form)
@@ -88,6 +108,9 @@ void installPlotMenu(TForm1& form)
     addCopies(form, menu);
     menu->addSeparator();
     addExports(form, menu);
+    menu->addSeparator();
+    addSetupFiles(form, menu);
+    installSetupFileDrop(form);
 
     TImage* plot = form.Image1;
     plot->setContextMenuPolicy(Qt::CustomContextMenu);

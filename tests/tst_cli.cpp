@@ -1,0 +1,428 @@
+// The command line as the built program runs it, without a display unless a
+// test starts one: exit codes, the first line of standard error, the files
+// written, the exports compared with what a window draws, the order in which
+// the set-up is built, and the refusal to start without a display.
+#include "SetupProbe.h"
+#include "export/Csv.h"
+#include "setup/Examples.h"
+#include "setup/SetupFile.h"
+
+#include <QDir>
+#include <QLibraryInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <xcb/xcb.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+Q_DECLARE_METATYPE(setup::Setup)
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    bool crashed = true;
+    QStringList out;
+    QStringList err;
+};
+
+// The program run in folder with the display variables removed from the
+// environment and changes applied.
+Run runVelmora(const QString& folder, const QStringList& args, const QHash<QString, QString>& changes = {})
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+        env.remove(QString::fromLatin1(name));
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        env.insert(it.key(), it.value());
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(folder);
+    p.start(QStringLiteral(VELMORA_EXE), args);
+    Run run;
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished();
+        return run;
+    }
+    run.exitCode = p.exitCode();
+    run.crashed = p.exitStatus() != QProcess::NormalExit;
+    auto lines = [](const QByteArray& bytes) {
+        QStringList l = QString::fromUtf8(bytes).split(u'\n');
+        if (!l.isEmpty() && l.constLast().isEmpty())
+            l.removeLast();
+        return l;
+    };
+    run.out = lines(p.readAllStandardOutput());
+    run.err = lines(p.readAllStandardError());
+    return run;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QByteArray kClassFile = R"({"velmora": 1, "escala": 40, "amplitud": [10, 20, 30, 40, 50, 60], "fase": [1, 2, 3, 4, 5, 6]})";
+const QByteArray kBadFile = R"({"velmora": 1, "amplitud": [0, 101, 0, 0, 0, 0]})";
+const QStringList kFixtures{QStringLiteral("clase.velmora"), QStringLiteral("mala.velmora")};
+
+// A folder holding a good and a refused set-up file.
+struct Folder {
+    QTemporaryDir dir;
+    Folder()
+    {
+        writeFile(dir.filePath(kFixtures[0]), kClassFile);
+        writeFile(dir.filePath(kFixtures[1]), kBadFile);
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    // Every file but the fixtures, temporary ones included.
+    QStringList written() const
+    {
+        QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString& f : kFixtures)
+            names.removeOne(f);
+        return names;
+    }
+};
+
+setup::Setup classSetup() { return *setup::setupFromFile(kClassFile).setup; }
+
+setup::Setup with(setup::Setup s, int k, std::int32_t amplitude, std::optional<std::int32_t> phase = {})
+{
+    s.amplitude[k - setup::kFirstHarmonic] = amplitude;
+    if (phase)
+        s.phase[k - setup::kFirstHarmonic] = *phase;
+    return s;
+}
+
+setup::Setup withScale(setup::Setup s, std::int32_t scale)
+{
+    s.scale = scale;
+    return s;
+}
+
+const setup::Setup& example(const char* name) { return setup::exampleNamed(name)->setup; }
+
+// A display number with no server behind it.
+QString unusedDisplay()
+{
+    for (int n = 99;; ++n)
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+            return QStringLiteral(":%1").arg(n);
+}
+
+// A Unix socket that accepts connections, as a compositor's does.
+struct ListeningSocket {
+    int fd = -1;
+    bool listen(const QString& path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (name.size() >= static_cast<qsizetype>(sizeof address.sun_path))
+            return false;
+        std::memcpy(address.sun_path, name.constData(), name.size());
+        fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        return fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && ::listen(fd, 4) == 0;
+    }
+    ~ListeningSocket()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+const QString kTryHelp = QStringLiteral("Pruebe \u00ABvelmora --help\u00BB.");
+
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+private slots:
+    void arguments_data();
+    void arguments();
+    void exports_data();
+    void exports();
+    void noDisplay_data();
+    void noDisplay();
+    void windowWithADisplay_data();
+    void windowWithADisplay();
+};
+
+void TestCli::arguments_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("firstOut");     // empty: nothing on standard output
+    QTest::addColumn<QString>("firstError");   // empty: nothing on standard error
+    QTest::addColumn<QStringList>("written");
+
+    const QString usage = QStringLiteral("Uso: velmora [OPCI\u00D3N\u2026] [AJUSTES.velmora]");
+    const QString version = QStringLiteral("velmora " VELMORA_VERSION);
+    const QStringList none;
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << usage << QString() << none;
+    QTest::newRow("-h before other options") << QStringList{"-h", "--scale", "50", "-o", "a.png"} << 0 << usage << QString() << none;
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << version << QString() << none;
+    QTest::newRow("-v") << QStringList{"-v"} << 0 << version << QString() << none;
+
+    auto usageError = [&](const char* tag, QStringList args, const QString& line) {
+        QTest::newRow(tag) << args << 2 << QString() << line << none;
+    };
+    usageError("unknown long option", {"--colour", "red"}, QStringLiteral("velmora: opci\u00F3n desconocida \u00AB--colour\u00BB"));
+    usageError("unknown short option", {"-x"}, QStringLiteral("velmora: opci\u00F3n desconocida \u00AB-x\u00BB"));
+    usageError("an error before --help", {"--colour", "--help"}, QStringLiteral("velmora: opci\u00F3n desconocida \u00AB--colour\u00BB"));
+    usageError("missing value", {"--scale"}, QStringLiteral("velmora: falta el valor de \u00AB--scale\u00BB"));
+    usageError("a value to a flag", {"--version=2"}, QStringLiteral("velmora: \u00AB--version\u00BB no lleva valor"));
+    usageError("scale below", {"--scale", "9"}, QStringLiteral("velmora: --scale 9 fuera de 10\u2013100"));
+    usageError("scale above", {"--scale", "101"}, QStringLiteral("velmora: --scale 101 fuera de 10\u2013100"));
+    usageError("scale not a number", {"--scale", "diez"},
+               QStringLiteral("velmora: --scale \u00ABdiez\u00BB: se esperaba un n\u00FAmero entero de 10\u2013100"));
+    usageError("scale with a decimal", {"--scale", "50.5"},
+               QStringLiteral("velmora: --scale \u00AB50.5\u00BB: se esperaba un n\u00FAmero entero de 10\u2013100"));
+    const QString malformed = QStringLiteral("velmora: --harmonic \u00AB%1\u00BB: se esperaba K=A o K=A,F con n\u00FAmeros enteros, por ejemplo 3=33 o 3=33,90");
+    usageError("harmonic without amplitude", {"--harmonic", "3"}, malformed.arg("3"));
+    usageError("harmonic with an empty phase", {"--harmonic", "3=50,"}, malformed.arg("3=50,"));
+    usageError("harmonic with two phases", {"--harmonic", "3=50,1,2"}, malformed.arg("3=50,1,2"));
+    usageError("harmonic in words", {"--harmonic", "tres=50"}, malformed.arg("tres=50"));
+    usageError("harmonic 1", {"--harmonic", "1=50"}, QStringLiteral("velmora: --harmonic 1=50: el arm\u00F3nico 1 fuera de 2\u20137"));
+    usageError("harmonic 8", {"--harmonic", "8=50"}, QStringLiteral("velmora: --harmonic 8=50: el arm\u00F3nico 8 fuera de 2\u20137"));
+    usageError("amplitude above", {"--harmonic", "3=101"}, QStringLiteral("velmora: --harmonic 3=101: la amplitud 101 fuera de 0\u2013100"));
+    usageError("phase below", {"--harmonic", "3=50,-180"},
+               QStringLiteral("velmora: --harmonic 3=50,-180: la fase -180 fuera de \u2212179\u2013180"));
+    usageError("an unknown example", {"--preset", "cuadrado"},
+               QStringLiteral("velmora: --preset \u00ABcuadrado\u00BB: no es un ejemplo; los hay square (cuadrada), triangle (triangular), sawtooth (sierra) y fundamental"));
+    usageError("two set-up files", {"clase.velmora", "mala.velmora"},
+               QStringLiteral("velmora: sobra \u00ABmala.velmora\u00BB: solo se abre un archivo de ajustes"));
+    const QString unknownKind = QStringLiteral("velmora: --export \u00AB%1\u00BB: no s\u00E9 escribir ese tipo de archivo; la extensi\u00F3n dice cu\u00E1l: .png, .csv o .velmora");
+    usageError("an unknown kind", {"-o", "a.jpg"}, unknownKind.arg("a.jpg"));
+    usageError("no extension", {"-o", "grafico"}, unknownKind.arg("grafico"));
+    // Every export is checked before the first is written.
+    usageError("sound before its writer exists", {"-o", "a.png", "-o", "a.wav"}, unknownKind.arg("a.wav"));
+    usageError("seconds above", {"--seconds", "61", "-o", "a.csv"}, QStringLiteral("velmora: --seconds 61 fuera de 1\u201360"));
+    usageError("seconds below", {"--seconds", "0", "-o", "a.csv"}, QStringLiteral("velmora: --seconds 0 fuera de 1\u201360"));
+
+    QTest::newRow("a missing set-up file") << QStringList{"nada.velmora", "-o", "a.csv"} << 1 << QString()
+                                           << QStringLiteral("velmora: nada.velmora: No such file or directory") << none;
+    QTest::newRow("a refused set-up file") << QStringList{"mala.velmora", "-o", "a.csv"} << 1 << QString()
+                                           << QStringLiteral("velmora: mala.velmora: amplitud[1] (arm\u00F3nico 3): 101 fuera de 0\u2013100")
+                                           << none;
+    QTest::newRow("a folder that is not there") << QStringList{"-o", "no/hay/a.png"} << 1 << QString()
+                                                << QStringLiteral("velmora: no/hay/a.png: No such file or directory") << none;
+    QTest::newRow("the files before a failure stay whole") << QStringList{"-o", "a.csv", "-o", "no/hay/b.csv", "-o", "c.csv"}
+                                                           << 1 << QString()
+                                                           << QStringLiteral("velmora: no/hay/b.csv: No such file or directory")
+                                                           << QStringList{"a.csv"};
+
+    QTest::newRow("every kind") << QStringList{"--preset", "square", "-o", "a.png", "--export", "a.csv", "-o", "a.velmora"}
+                                << 0 << QString() << QString() << QStringList{"a.csv", "a.png", "a.velmora"};
+    QTest::newRow("--export=FILE and upper-case extensions") << QStringList{"--export=B.PNG", "-o", "c.Csv"}
+                                                             << 0 << QString() << QString() << QStringList{"B.PNG", "c.Csv"};
+    QTest::newRow("seconds within range") << QStringList{"--seconds", "60", "-o", "a.csv"}
+                                          << 0 << QString() << QString() << QStringList{"a.csv"};
+}
+
+void TestCli::arguments()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, firstOut);
+    QFETCH(QString, firstError);
+    QFETCH(QStringList, written);
+    const Folder folder;
+    const Run run = runVelmora(folder.dir.path(), args);
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out.value(0), firstOut);
+    QCOMPARE(run.err.value(0), firstError);
+    // A usage error says where to look; the other errors are one line.
+    if (exitCode == 2)
+        QCOMPARE(run.err, QStringList({firstError, kTryHelp}));
+    else if (!firstError.isEmpty())
+        QCOMPARE(run.err.size(), 1);
+    QCOMPARE(folder.written(), written);
+}
+
+void TestCli::exports_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<setup::Setup>("expected");
+    QTest::newRow("no set-up: the start values") << QStringList{} << setup::Setup{};
+    for (const setup::Example& e : setup::examples())
+        QTest::newRow(e.name) << QStringList{"--preset", e.name} << e.setup;
+    QTest::newRow("a Spanish name") << QStringList{"--preset", "sierra"} << example("sawtooth");
+    QTest::newRow("the file") << QStringList{"clase.velmora"} << classSetup();
+    QTest::newRow("the example after the file") << QStringList{"--preset", "square", "clase.velmora"} << example("square");
+    QTest::newRow("harmonics after the example, wherever given")
+        << QStringList{"--harmonic", "2=50,90", "--preset", "square"} << with(example("square"), 2, 50, 90);
+    QTest::newRow("a harmonic without phase keeps the phase")
+        << QStringList{"clase.velmora", "--harmonic", "4=0"} << with(classSetup(), 4, 0);
+    QTest::newRow("a later harmonic wins")
+        << QStringList{"--harmonic", "3=10,45", "--harmonic", "3=20"} << with(setup::Setup{}, 3, 20, 45);
+    QTest::newRow("scales in order") << QStringList{"--scale", "20", "--scale", "35"} << withScale(setup::Setup{}, 35);
+    QTest::newRow("all four in order")
+        << QStringList{"--scale", "15", "--harmonic", "7=0,-179", "clase.velmora", "--preset", "triangle", "--harmonic", "2=100"}
+        << with(with(withScale(example("triangle"), 15), 7, 0, -179), 2, 100);
+}
+
+void TestCli::exports()
+{
+    QFETCH(QStringList, args);
+    QFETCH(setup::Setup, expected);
+    const Folder folder;
+    const Run run = runVelmora(folder.dir.path(), args + QStringList{"-o", "p.png", "-o", "d.csv", "-o", "s.velmora"});
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.err, QStringList());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(*setup::readSetupFile(folder.path("s.velmora")).setup, expected);
+    QCOMPARE(readFile(folder.path("d.csv")), exporting::csvOf(expected));
+    const QImage png(folder.path("p.png"));
+    QCOMPARE(png.size(), QSize(973, 600));
+    QCOMPARE(png.convertToFormat(QImage::Format_RGB32), surfaceBySuma(expected).convertToFormat(QImage::Format_RGB32));
+}
+
+void TestCli::noDisplay_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("line");
+    const QString tail = QStringLiteral("; con --export se escriben los archivos sin pantalla");
+    const QString none = QStringLiteral("velmora: no hay ninguna pantalla (DISPLAY y WAYLAND_DISPLAY sin valor)") + tail;
+    const QString missing = unusedDisplay();
+    const QString notThere = QStringLiteral("velmora: no se pudo abrir la pantalla \u00AB%1\u00BB").arg(missing) + tail;
+    QTest::newRow("no display, no option") << QStringList{} << QString() << none;
+    QTest::newRow("no display, a set-up") << QStringList{"--preset", "square", "clase.velmora"} << QString() << none;
+    QTest::newRow("a display that is not there") << QStringList{} << missing << notThere;
+    QTest::newRow("a display that is not there, a set-up") << QStringList{"--scale", "50"} << missing << notThere;
+    // A compositor's socket that answers, without Qt's Wayland platform to use it.
+    QTest::newRow("a Wayland socket Qt cannot use") << QStringList{} << QStringLiteral("wayland-0")
+                                                    << QStringLiteral("velmora: no se pudo abrir la pantalla Wayland \u00ABwayland-0\u00BB") + tail;
+}
+
+void TestCli::noDisplay()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, display);
+    QFETCH(QString, line);
+    const Folder folder;
+    QHash<QString, QString> env;
+    ListeningSocket compositor;
+    if (display.startsWith(QLatin1StringView("wayland"))) {
+        const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
+        if (!platforms.entryList({QStringLiteral("libqwayland*")}).isEmpty())
+            QSKIP("Qt's Wayland platform is installed: the program would take the socket for a compositor");
+        QVERIFY(compositor.listen(folder.path(display)));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.dir.path());
+        env.insert(QStringLiteral("WAYLAND_DISPLAY"), display);
+    } else if (!display.isEmpty()) {
+        env.insert(QStringLiteral("DISPLAY"), display);
+        // A Wayland socket that is not there either.
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.dir.path());
+        env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-9"));
+    }
+    const Run run = runVelmora(folder.dir.path(), args, env);
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QStringList{line});
+    QCOMPARE(run.out, QStringList());
+    QCOMPARE(folder.written(), QStringList());
+}
+
+void TestCli::windowWithADisplay_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("shows");
+    QTest::newRow("no option: the bare grid") << QStringList{} << "grid";
+    QTest::newRow("an example and a harmonic") << QStringList{"--preset", "square", "--harmonic", "2=30"} << "sum";
+    QTest::newRow("a set-up file") << QStringList{"clase.velmora"} << "file";
+}
+
+void TestCli::windowWithADisplay()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, shows);
+    TForm1 reference;
+    QImage expected = reference.Image1->Canvas().image().copy();
+    if (shows == "sum")
+        expected = surfaceBySuma(with(example("square"), 2, 30));
+    else if (shows == "file")
+        expected = surfaceBySuma(classSetup());
+
+    QProcess xvfb;
+    xvfb.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    QVERIFY(xvfb.waitForStarted() && xvfb.waitForReadyRead(10000));
+    const QString display = QStringLiteral(":") + QString::fromLatin1(xvfb.readLine().trimmed());
+    auto stopXvfb = qScopeGuard([&xvfb] { xvfb.terminate(); xvfb.waitForFinished(); });
+
+    const Folder folder;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("DISPLAY"), display);
+    QProcess velmora;
+    velmora.setProcessEnvironment(env);
+    velmora.setWorkingDirectory(folder.dir.path());
+    velmora.start(QStringLiteral(VELMORA_EXE), args);
+    QVERIFY(velmora.waitForStarted());
+    auto stopVelmora = qScopeGuard([&velmora] { velmora.kill(); velmora.waitForFinished(); });
+
+    // The window's place from xdotool, its pixels straight from the server.
+    auto tool = [&env](const QStringList& a) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("xdotool"), a);
+        p.waitForFinished(10000);
+        return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    };
+    QString window;
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        !(window = tool({"search", "--onlyvisible", "--name", "VELMORA"}).section('\n', 0, 0)).isEmpty(),
+        qPrintable(QStringLiteral("no window; the program %1: %2")
+                       .arg(velmora.state() == QProcess::Running ? QStringLiteral("runs") : QStringLiteral("ended"),
+                            QString::fromLocal8Bit(velmora.readAllStandardError()))),
+        20000);
+    QPoint origin;
+    for (const QString& l : tool({"getwindowgeometry", "--shell", window}).split('\n')) {
+        if (l.startsWith("X="))
+            origin.setX(l.mid(2).toInt());
+        if (l.startsWith("Y="))
+            origin.setY(l.mid(2).toInt());
+    }
+    const QRect plot(origin + reference.Image1->pos(), expected.size());
+
+    xcb_connection_t* connection = xcb_connect(display.toLatin1().constData(), nullptr);
+    auto disconnect = qScopeGuard([connection] { xcb_disconnect(connection); });
+    QVERIFY(!xcb_connection_has_error(connection));
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    auto onScreen = [&] {
+        std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
+            xcb_get_image_reply(connection,
+                                xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, plot.x(), plot.y(),
+                                              plot.width(), plot.height(), ~0u),
+                                nullptr),
+            &std::free);
+        if (!reply || xcb_get_image_data_length(reply.get()) != plot.width() * plot.height() * 4)
+            return QImage();
+        return QImage(xcb_get_image_data(reply.get()), plot.width(), plot.height(), QImage::Format_RGB32).copy();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(onScreen(), expected.convertToFormat(QImage::Format_RGB32), 10000);
+    QCOMPARE(velmora.state(), QProcess::Running);
+}
+
+QTEST_MAIN(TestCli)
+#include "tst_cli.moc"
