@@ -139,6 +139,11 @@ QString parserError(const QCommandLineParser& parser)
 
 } // namespace
 
+Finished refusedFileError(const Request& request)
+{
+    return failure(QStringLiteral("%1: %2").arg(request.refusedFile, request.refusal));
+}
+
 QStringList argumentsOf(int argc, char* argv[])
 {
     QStringList arguments;
@@ -188,10 +193,15 @@ Parsed parse(const QStringList& arguments)
     bool changed = false;
     if (!files.isEmpty()) {
         const setup::FileReading reading = setup::readSetupFile(files.constFirst());
-        if (!reading.setup)
-            return failure(QStringLiteral("%1: %2").arg(files.constFirst(), reading.error));
-        s = *reading.setup;
-        changed = true;
+        if (reading.setup) {
+            s = *reading.setup;
+            changed = true;
+        } else {
+            request.refusedFile = files.constFirst();
+            request.refusal = reading.error;
+            if (!request.exports.isEmpty())
+                return refusedFileError(request);
+        }
     }
     if (parser.isSet(preset)) {
         const QString name = parser.value(preset);
