@@ -1,11 +1,13 @@
 #include "cli/CommandLine.h"
-#include "cli/Display.h"
+#include "cli/DisplayProbe.h"
 #include "cli/Exports.h"
+#include "window/FileDialogs.h"
 #include "window/SetupBoxes.h"
 #include "window/SurfaceAfterSum.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -40,9 +42,14 @@ int main(int argc, char* argv[])
         return finish(cli::runExports(request, surfaceAfterSum));
     }
 
-    if (const auto problem = cli::displayProblem())
-        return finish({cli::kExitFailure, {}, *problem});
+    // Without a window a refused file ends the program like any command's error.
+    cli::DisplayProbe display;
+    if (!request.refusedFile.isEmpty() && display.problem())
+        return finish(cli::refusedFileError(request));
+    if (display.problem())
+        return finish({cli::kExitFailure, {}, *display.problem()});
     QApplication app(qtArgc, argv);
+    display.release();
     // The Wayland app id, which finds the menu entry and with it the name
     // "Velmora" for the task bar. On X11 the entry is found by the window
     // class, the executable's name. No display name: it would be appended to
@@ -52,5 +59,11 @@ int main(int argc, char* argv[])
     if (request.setup)
         applySetup(Form1, *request.setup);
     Form1.show();
+    if (!request.refusedFile.isEmpty()) {
+        finish(cli::refusedFileError(request));
+        QTimer::singleShot(0, &Form1, [&Form1, &request] {
+            reportFileError(&Form1, QStringLiteral("abrir"), request.refusedFile, request.refusal);
+        });
+    }
     return app.exec();
 }

@@ -209,11 +209,11 @@ void TestCli::arguments_data()
                QStringLiteral("velmora: --preset \u00ABcuadrado\u00BB: no es un ejemplo; los hay square (cuadrada), triangle (triangular), sawtooth (sierra) y fundamental"));
     usageError("two set-up files", {"clase.velmora", "mala.velmora"},
                QStringLiteral("velmora: sobra \u00ABmala.velmora\u00BB: solo se abre un archivo de ajustes"));
-    const QString unknownKind = QStringLiteral("velmora: --export \u00AB%1\u00BB: no s\u00E9 escribir ese tipo de archivo; la extensi\u00F3n dice cu\u00E1l: .png, .csv o .velmora");
+    const QString unknownKind = QStringLiteral("velmora: --export \u00AB%1\u00BB: no s\u00E9 escribir ese tipo de archivo; la extensi\u00F3n dice cu\u00E1l: .png, .csv, .wav o .velmora");
     usageError("an unknown kind", {"-o", "a.jpg"}, unknownKind.arg("a.jpg"));
     usageError("no extension", {"-o", "grafico"}, unknownKind.arg("grafico"));
     // Every export is checked before the first is written.
-    usageError("sound before its writer exists", {"-o", "a.png", "-o", "a.wav"}, unknownKind.arg("a.wav"));
+    usageError("an unknown kind after a known one", {"-o", "a.png", "-o", "a.mp3"}, unknownKind.arg("a.mp3"));
     usageError("seconds above", {"--seconds", "61", "-o", "a.csv"}, QStringLiteral("velmora: --seconds 61 fuera de 1\u201360"));
     usageError("seconds below", {"--seconds", "0", "-o", "a.csv"}, QStringLiteral("velmora: --seconds 0 fuera de 1\u201360"));
 
@@ -229,8 +229,8 @@ void TestCli::arguments_data()
                                                            << QStringLiteral("velmora: no/hay/b.csv: No such file or directory")
                                                            << QStringList{"a.csv"};
 
-    QTest::newRow("every kind") << QStringList{"--preset", "square", "-o", "a.png", "--export", "a.csv", "-o", "a.velmora"}
-                                << 0 << QString() << QString() << QStringList{"a.csv", "a.png", "a.velmora"};
+    QTest::newRow("every kind") << QStringList{"--preset", "square", "-o", "a.png", "--export", "a.csv", "-o", "a.velmora", "-o", "a.wav"}
+                                << 0 << QString() << QString() << QStringList{"a.csv", "a.png", "a.velmora", "a.wav"};
     QTest::newRow("--export=FILE and upper-case extensions") << QStringList{"--export=B.PNG", "-o", "c.Csv"}
                                                              << 0 << QString() << QString() << QStringList{"B.PNG", "c.Csv"};
     QTest::newRow("seconds within range") << QStringList{"--seconds", "60", "-o", "a.csv"}
@@ -307,6 +307,9 @@ void TestCli::noDisplay_data()
     const QString notThere = QStringLiteral("velmora: no se pudo abrir la pantalla \u00AB%1\u00BB").arg(missing) + tail;
     QTest::newRow("no display, no option") << QStringList{} << QString() << none;
     QTest::newRow("no display, a set-up") << QStringList{"--preset", "square", "clase.velmora"} << QString() << none;
+    // With no window to say it in, a refused file ends the program as a command's error.
+    QTest::newRow("no display, a refused file") << QStringList{"mala.velmora"} << QString()
+                                                << QStringLiteral("velmora: mala.velmora: amplitud[1] (arm\u00F3nico 3): 101 fuera de 0\u2013100");
     QTest::newRow("a display that is not there") << QStringList{} << missing << notThere;
     QTest::newRow("a display that is not there, a set-up") << QStringList{"--scale", "50"} << missing << notThere;
     // A compositor's socket that answers, without Qt's Wayland platform to use it.
@@ -347,15 +350,20 @@ void TestCli::windowWithADisplay_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("shows");
-    QTest::newRow("no option: the bare grid") << QStringList{} << "grid";
-    QTest::newRow("an example and a harmonic") << QStringList{"--preset", "square", "--harmonic", "2=30"} << "sum";
-    QTest::newRow("a set-up file") << QStringList{"clase.velmora"} << "file";
+    QTest::addColumn<QString>("firstError");
+    QTest::newRow("no option: the bare grid") << QStringList{} << "grid" << QString();
+    QTest::newRow("an example and a harmonic") << QStringList{"--preset", "square", "--harmonic", "2=30"} << "sum" << QString();
+    QTest::newRow("a set-up file") << QStringList{"clase.velmora"} << "file" << QString();
+    // As from a file manager: the window opens without the file and says why.
+    QTest::newRow("a refused set-up file") << QStringList{"mala.velmora"} << "grid"
+                                           << QStringLiteral("velmora: mala.velmora: amplitud[1] (arm\u00F3nico 3): 101 fuera de 0\u2013100");
 }
 
 void TestCli::windowWithADisplay()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, shows);
+    QFETCH(QString, firstError);
     TForm1 reference;
     QImage expected = reference.Image1->Canvas().image().copy();
     if (shows == "sum")
@@ -374,14 +382,18 @@ void TestCli::windowWithADisplay()
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.insert(QStringLiteral("DISPLAY"), display);
+    // A desktop session's own folder, so that Qt has nothing to say about it.
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.dir.path());
     QProcess velmora;
     velmora.setProcessEnvironment(env);
     velmora.setWorkingDirectory(folder.dir.path());
     velmora.start(QStringLiteral(VELMORA_EXE), args);
     QVERIFY(velmora.waitForStarted());
     auto stopVelmora = qScopeGuard([&velmora] { velmora.kill(); velmora.waitForFinished(); });
+    QByteArray errorBytes;
+    auto errors = [&] { return QString::fromUtf8(errorBytes += velmora.readAllStandardError()); };
 
-    // The window's place from xdotool, its pixels straight from the server.
+    // The windows' places from xdotool, their pixels straight from the server.
     auto tool = [&env](const QStringList& a) {
         QProcess p;
         p.setProcessEnvironment(env);
@@ -389,21 +401,36 @@ void TestCli::windowWithADisplay()
         p.waitForFinished(10000);
         return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
     };
-    QString window;
+    auto geometryOf = [&tool](const QString& window) {
+        QRect r;
+        for (const QString& l : tool({"getwindowgeometry", "--shell", window}).split('\n')) {
+            const QString value = l.section(u'=', 1);
+            if (l.startsWith("X="))
+                r.moveLeft(value.toInt());
+            else if (l.startsWith("Y="))
+                r.moveTop(value.toInt());
+            else if (l.startsWith("WIDTH="))
+                r.setWidth(value.toInt());
+            else if (l.startsWith("HEIGHT="))
+                r.setHeight(value.toInt());
+        }
+        return r;
+    };
+    // The program's window, and its message box when a file was refused.
+    const qsizetype windowCount = firstError.isEmpty() ? 1 : 2;
+    QStringList windows;
     QTRY_VERIFY2_WITH_TIMEOUT(
-        !(window = tool({"search", "--onlyvisible", "--name", "VELMORA"}).section('\n', 0, 0)).isEmpty(),
-        qPrintable(QStringLiteral("no window; the program %1: %2")
+        (windows = tool({"search", "--onlyvisible", "--name", "VELMORA"}).split('\n', Qt::SkipEmptyParts)).size() == windowCount,
+        qPrintable(QStringLiteral("%1 windows; the program %2: %3")
+                       .arg(windows.size())
                        .arg(velmora.state() == QProcess::Running ? QStringLiteral("runs") : QStringLiteral("ended"),
-                            QString::fromLocal8Bit(velmora.readAllStandardError()))),
+                            errors())),
         20000);
-    QPoint origin;
-    for (const QString& l : tool({"getwindowgeometry", "--shell", window}).split('\n')) {
-        if (l.startsWith("X="))
-            origin.setX(l.mid(2).toInt());
-        if (l.startsWith("Y="))
-            origin.setY(l.mid(2).toInt());
-    }
-    const QRect plot(origin + reference.Image1->pos(), expected.size());
+    QRect main;
+    for (const QString& w : std::as_const(windows))
+        if (const QRect r = geometryOf(w); r.width() > main.width())
+            main = r;
+    const QRect plot(main.topLeft() + reference.Image1->pos(), expected.size());
 
     xcb_connection_t* connection = xcb_connect(display.toLatin1().constData(), nullptr);
     auto disconnect = qScopeGuard([connection] { xcb_disconnect(connection); });
@@ -420,8 +447,13 @@ void TestCli::windowWithADisplay()
             return QImage();
         return QImage(xcb_get_image_data(reply.get()), plot.width(), plot.height(), QImage::Format_RGB32).copy();
     };
-    QTRY_COMPARE_WITH_TIMEOUT(onScreen(), expected.convertToFormat(QImage::Format_RGB32), 10000);
+    // Without a window manager the message box is placed over the window's
+    // middle, not over the plot's top rows; those are compared then.
+    const int rows = firstError.isEmpty() ? expected.height() : 100;
+    QTRY_COMPARE_WITH_TIMEOUT(onScreen().copy(0, 0, plot.width(), rows),
+                              expected.convertToFormat(QImage::Format_RGB32).copy(0, 0, plot.width(), rows), 10000);
     QCOMPARE(velmora.state(), QProcess::Running);
+    QTRY_COMPARE_WITH_TIMEOUT(errors().section(u'\n', 0, 0), firstError, 5000);
 }
 
 QTEST_MAIN(TestCli)

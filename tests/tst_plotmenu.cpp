@@ -213,12 +213,14 @@ void TestPlotMenu::itemsInOrder()
     for (QAction* a : menu->actions())
         items << (a->isSeparator() ? QStringLiteral("-") : a->text() + u' ' + a->shortcut().toString());
     const QStringList expected{
-        "Ejemplos ", "-", "Copiar gr\u00E1fico Ctrl+Shift+C", "Copiar f\u00F3rmula Ctrl+Shift+F", "-",
-        "Exportar gr\u00E1fico\u2026 Ctrl+E", "Exportar datos\u2026 Ctrl+Shift+E",
+        "Escuchar la suma Ctrl+R", "-", "Ejemplos ", "-", "Copiar gr\u00E1fico Ctrl+Shift+C",
+        "Copiar f\u00F3rmula Ctrl+Shift+F", "-", "Exportar gr\u00E1fico\u2026 Ctrl+E",
+        "Exportar datos\u2026 Ctrl+Shift+E", "-", "Abrir ajustes\u2026 Ctrl+O", "Guardar ajustes\u2026 Ctrl+S",
     };
-    QCOMPARE(items.mid(0, expected.size()), expected);
+    QCOMPARE(items, expected);
+    QVERIFY(menu->actions().front()->isCheckable());
 
-    QMenu* examples = menu->actions().front()->menu();
+    QMenu* examples = menu->actions().at(2)->menu();
     QVERIFY(examples);
     QStringList shown;
     for (QAction* a : examples->actions())
@@ -478,6 +480,8 @@ void TestPlotMenu::shortcutsNeverLeave_data()
     QTest::newRow("Ctrl+Shift+F") << int(Qt::Key_F) << (ctrl | shift);
     QTest::newRow("Ctrl+E") << int(Qt::Key_E) << ctrl;
     QTest::newRow("Ctrl+Shift+E") << int(Qt::Key_E) << (ctrl | shift);
+    QTest::newRow("Ctrl+O") << int(Qt::Key_O) << ctrl;
+    QTest::newRow("Ctrl+R") << int(Qt::Key_R) << ctrl;
     QTest::newRow("F10") << int(Qt::Key_F10) << 0;
 }
 

@@ -595,8 +595,8 @@ void TestXWindow::plotMenuByRightClickAndKeyboard()
             QTest::qWait(100);
     }
     QVERIFY2(!menu.isEmpty(), "no menu opened on the right click");
-    // Ejemplos, into its submenu, down to the second example.
-    for (const char* key : {"Down", "Right", "Down", "Return"})
+    // Past the sound item to Ejemplos, into its submenu, down to the second example.
+    for (const char* key : {"Down", "Down", "Right", "Down", "Return"})
         runTool({"key", key});
     QTRY_COMPARE(velmora.plotOnScreen(), triangle);
 }

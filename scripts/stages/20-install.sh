@@ -116,7 +116,8 @@ depends=$(dpkg-deb --field "$deb" Depends)
 for dep in libc6 libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation; do
     grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
-[ "$(dpkg-deb --field "$deb" Recommends)" = qt6-wayland ] || fail "Recommends is not qt6-wayland"
+recommends=$(dpkg-deb --field "$deb" Recommends)
+[ "$recommends" = "qt6-wayland, libpulse0" ] || fail "Recommends is not qt6-wayland, libpulse0: $recommends"
 (dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./usr/||' | sort) >"$work/packaged.txt"
 diff -u "$work/expected.txt" "$work/packaged.txt" || fail "the package holds other files than the install rules"
 

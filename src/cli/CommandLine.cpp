@@ -18,6 +18,7 @@ namespace {
 // page of it).
 const char16_t kHelp[] =
     u"Uso: velmora [OPCIÓN…] [AJUSTES.velmora]\n"
+    u"\n"
     u"Dibuja una onda como suma de una fundamental senoidal y de sus armónicos 2 a 7.\n"
     u"Sin --export abre la ventana con los ajustes dados; con --export escribe los\n"
     u"archivos pedidos y termina sin abrir ninguna ventana, también sin pantalla.\n"
@@ -31,9 +32,9 @@ const char16_t kHelp[] =
     u"                          y, si se da, a una fase de F grados (−179–180);\n"
     u"                          se puede repetir\n"
     u"      --scale N           pone la escala, de 10 a 100\n"
-    u"  -o, --export ARCHIVO    escribe el gráfico (.png), sus datos (.csv) o los\n"
-    u"                          ajustes (.velmora), según la extensión, y termina;\n"
-    u"                          se puede repetir\n"
+    u"  -o, --export ARCHIVO    escribe el gráfico (.png), sus datos (.csv), su sonido\n"
+    u"                          (.wav) o los ajustes (.velmora), según la extensión,\n"
+    u"                          y termina; se puede repetir\n"
     u"      --seconds N         la duración del sonido exportado, de 1 a 60 segundos\n"
     u"                          (2 si no se da)\n"
     u"\n"
@@ -138,6 +139,11 @@ QString parserError(const QCommandLineParser& parser)
 
 } // namespace
 
+Finished refusedFileError(const Request& request)
+{
+    return failure(QStringLiteral("%1: %2").arg(request.refusedFile, request.refusal));
+}
+
 QStringList argumentsOf(int argc, char* argv[])
 {
     QStringList arguments;
@@ -187,10 +193,15 @@ Parsed parse(const QStringList& arguments)
     bool changed = false;
     if (!files.isEmpty()) {
         const setup::FileReading reading = setup::readSetupFile(files.constFirst());
-        if (!reading.setup)
-            return failure(QStringLiteral("%1: %2").arg(files.constFirst(), reading.error));
-        s = *reading.setup;
-        changed = true;
+        if (reading.setup) {
+            s = *reading.setup;
+            changed = true;
+        } else {
+            request.refusedFile = files.constFirst();
+            request.refusal = reading.error;
+            if (!request.exports.isEmpty())
+                return refusedFileError(request);
+        }
     }
     if (parser.isSet(preset)) {
         const QString name = parser.value(preset);

@@ -26,6 +26,11 @@ struct Request {
     std::optional<setup::Setup> setup;
     QStringList exports;   // in the order given
     int seconds = kDefaultSeconds;
+    // A set-up file that was refused, and why. Exports end on it; the window
+    // opens without it and says so, as it does for a file opened from its
+    // menu, since a file opened from the file manager has no terminal.
+    QString refusedFile;
+    QString refusal;
 };
 
 // The program ends here: what goes to standard output and standard error,
@@ -37,6 +42,9 @@ struct Finished {
 };
 
 using Parsed = std::variant<Request, Finished>;
+
+// The line that ends the program on a refused set-up file.
+Finished refusedFileError(const Request& request);
 
 // arguments as QCoreApplication::arguments() has them, the program first.
 Parsed parse(const QStringList& arguments);

@@ -3,6 +3,7 @@
 #include "export/Csv.h"
 #include "export/Png.h"
 #include "export/SafeFile.h"
+#include "export/Wav.h"
 #include "setup/SetupFile.h"
 
 #include <QFileInfo>
@@ -16,11 +17,11 @@ struct Writer {
     QByteArray (*bytes)(const setup::Setup& s, const Request& request, const SurfaceOf& surfaceOf);
 };
 
-// One row per kind of file. The sound's row goes here once its writer
-// exists: "wav", exporting::wavOf(s, request.seconds).
+// One row per kind of file.
 const Writer kWriters[] = {
     {"png", [](const setup::Setup& s, const Request&, const SurfaceOf& surfaceOf) { return exporting::pngOf(surfaceOf(s)); }},
     {"csv", [](const setup::Setup& s, const Request&, const SurfaceOf&) { return exporting::csvOf(s); }},
+    {"wav", [](const setup::Setup& s, const Request& request, const SurfaceOf&) { return exporting::wavOf(s, request.seconds); }},
     {setup::kFileSuffix, [](const setup::Setup& s, const Request&, const SurfaceOf&) { return setup::fileOf(s); }},
 };
 

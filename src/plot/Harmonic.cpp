@@ -6,21 +6,47 @@
 
 namespace plot {
 
+namespace {
+
+// amplitude x sin(n x pi / 180), n the harmonic's own angle in degrees.
+double termOfHarmonicAngle(long double n, double amplitude)
+{
+    const long double angle = (n * kPi) / 180.0L;
+    return double(std::sin(angle) * static_cast<long double>(amplitude));
+}
+
+template <auto term, typename Degree>
+double sumOfTerms(Degree degree, const HarmonicTerms& terms)
+{
+    double sum = 0.0;
+    for (std::int32_t k = 1; k <= 7; ++k)
+        sum += term(degree, k, terms.amplitude[k - 1], terms.phase[k - 1]);
+    return sum;
+}
+
+} // namespace
+
 double harmonicValue(std::int32_t degree, std::int32_t harmonic, double amplitude, std::int32_t phase)
 {
     // The integer product is exact in the extended type's 64-bit mantissa,
     // for any 32-bit arguments.
     const long double n = static_cast<long double>(std::int64_t(degree) + phase) * harmonic;
-    const long double angle = (n * kPi) / 180.0L;
-    return double(std::sin(angle) * static_cast<long double>(amplitude));
+    return termOfHarmonicAngle(n, amplitude);
+}
+
+double harmonicValueAt(long double degree, std::int32_t harmonic, double amplitude, std::int32_t phase)
+{
+    return termOfHarmonicAngle((degree + phase) * harmonic, amplitude);
 }
 
 double sumOfHarmonics(std::int32_t degree, const HarmonicTerms& terms)
 {
-    double sum = 0.0;
-    for (std::int32_t k = 1; k <= 7; ++k)
-        sum += harmonicValue(degree, k, terms.amplitude[k - 1], terms.phase[k - 1]);
-    return sum;
+    return sumOfTerms<&harmonicValue>(degree, terms);
+}
+
+double sumOfHarmonicsAt(long double degree, const HarmonicTerms& terms)
+{
+    return sumOfTerms<&harmonicValueAt>(degree, terms);
 }
 
 HarmonicTerms termsOfBoxes(std::span<const std::int32_t, 6> amplitudePercent,

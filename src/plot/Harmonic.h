@@ -17,6 +17,10 @@ inline constexpr long double kPi = 3.14159265358979323851L;
 // extended precision and the product rounded to a double.
 double harmonicValue(std::int32_t degree, std::int32_t harmonic, double amplitude, std::int32_t phase);
 
+// The same term at an angle between whole degrees, as the sound plays it. At
+// a whole degree it is exactly harmonicValue.
+double harmonicValueAt(long double degree, std::int32_t harmonic, double amplitude, std::int32_t phase);
+
 // The terms of a sum: harmonic k (1 to 7) at index k - 1.
 struct HarmonicTerms {
     double amplitude[7];
@@ -31,6 +35,9 @@ HarmonicTerms termsOfBoxes(std::span<const std::int32_t, 6> amplitudePercent,
 // The sum of the seven terms at a degree, added in order of the harmonic
 // number and rounded to a double after each addition.
 double sumOfHarmonics(std::int32_t degree, const HarmonicTerms& terms);
+
+// The sum at an angle between whole degrees, from harmonicValueAt.
+double sumOfHarmonicsAt(long double degree, const HarmonicTerms& terms);
 
 // A box's percent as an amplitude: (percent x 100) / 10000, 100 giving 1.0.
 double amplitudeOfPercent(std::int32_t percent);

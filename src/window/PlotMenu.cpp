@@ -3,6 +3,7 @@
 #include "FileDialogs.h"
 #include "SetupBoxes.h"
 #include "SetupFileActions.h"
+#include "SoundItem.h"
 #include "Unit1.h"
 
 #include "export/Csv.h"
@@ -100,6 +101,8 @@ void installPlotMenu(TForm1& form)
     menu->setObjectName(QStringLiteral("PlotMenu"));
     menu->setTitle(QStringLiteral("Gr\u00E1fico"));
     menu->setAccessibleName(QStringLiteral("Men\u00FA del gr\u00E1fico"));
+    wireSoundItem(form, addItem(form, menu, QStringLiteral("Escuchar la suma"), QKeySequence(Qt::CTRL | Qt::Key_R)));
+    menu->addSeparator();
     addExamples(form, menu);
     menu->addSeparator();
     addCopies(form, menu);

@@ -1,4 +1,4 @@
-#include "Display.h"
+#include "DisplayProbe.h"
 
 #include <QDir>
 #include <QLibraryInfo>
@@ -18,15 +18,17 @@ namespace cli {
 namespace {
 
 // libxcb is what Qt's X11 platform connects with, so both agree on DISPLAY,
-// on the authority file and on a server that is named but not running.
-bool xServerAnswers()
+// on the authority file and on a server that is named but not running. The
+// connection that answered, or nothing.
+xcb_connection_t* connectToXServer()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        return false;
+        return nullptr;
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool answers = xcb_connection_has_error(connection) == 0;
+    if (xcb_connection_has_error(connection) == 0)
+        return connection;
     xcb_disconnect(connection);
-    return answers;
+    return nullptr;
 }
 
 // A Wayland compositor listens on a socket named by WAYLAND_DISPLAY, absolute
@@ -61,9 +63,19 @@ bool waylandPlatformInstalled()
     return false;
 }
 
+QString noDisplayMessage()
+{
+    const QString x11 = qEnvironmentVariable("DISPLAY");
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    const QString what = !x11.isEmpty() ? QStringLiteral("no se pudo abrir la pantalla \u00AB%1\u00BB").arg(x11)
+        : !wayland.isEmpty()            ? QStringLiteral("no se pudo abrir la pantalla Wayland \u00AB%1\u00BB").arg(wayland)
+                                        : QStringLiteral("no hay ninguna pantalla (DISPLAY y WAYLAND_DISPLAY sin valor)");
+    return QStringLiteral("velmora: %1; con --export se escriben los archivos sin pantalla\n").arg(what);
+}
+
 } // namespace
 
-std::optional<QString> displayProblem()
+DisplayProbe::DisplayProbe()
 {
     // The platforms asked for (any, when none is named), or one that needs no
     // server, which is then trusted.
@@ -74,21 +86,29 @@ std::optional<QString> displayProblem()
     const bool serverless = std::any_of(asked.begin(), asked.end(), [](const QString& p) {
         return !p.startsWith(QLatin1StringView("xcb")) && !p.startsWith(QLatin1StringView("wayland"));
     });
-    if (serverless || (asks(QLatin1StringView("xcb")) && xServerAnswers()))
-        return std::nullopt;
+    if (serverless)
+        return;
+    if (asks(QLatin1StringView("xcb")))
+        connection_ = connectToXServer();
+    if (connection_)
+        return;
     // Without an X server Qt must not fall back to one: where only the
     // compositor answers, Qt is told to use it.
     if (asks(QLatin1StringView("wayland")) && waylandAnswers() && waylandPlatformInstalled()) {
         if (asked.isEmpty())
             qputenv("QT_QPA_PLATFORM", "wayland");
-        return std::nullopt;
+        return;
     }
-    const QString x11 = qEnvironmentVariable("DISPLAY");
-    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
-    const QString what = !x11.isEmpty() ? QStringLiteral("no se pudo abrir la pantalla \u00AB%1\u00BB").arg(x11)
-        : !wayland.isEmpty()            ? QStringLiteral("no se pudo abrir la pantalla Wayland \u00AB%1\u00BB").arg(wayland)
-                                        : QStringLiteral("no hay ninguna pantalla (DISPLAY y WAYLAND_DISPLAY sin valor)");
-    return QStringLiteral("velmora: %1; con --export se escriben los archivos sin pantalla\n").arg(what);
+    problem_ = noDisplayMessage();
+}
+
+DisplayProbe::~DisplayProbe() { release(); }
+
+void DisplayProbe::release()
+{
+    if (connection_)
+        xcb_disconnect(connection_);
+    connection_ = nullptr;
 }
 
 } // namespace cli
