@@ -1,4 +1,8 @@
 #include "cli/CommandLine.h"
+#include "cli/Display.h"
+#include "cli/Exports.h"
+#include "window/SetupBoxes.h"
+#include "window/SurfaceAfterSum.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -7,32 +11,46 @@
 
 namespace {
 
-void print(std::FILE* stream, const QString& text)
+int finish(const cli::Finished& f)
 {
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, bytes.size(), stream);
+    const QByteArray out = f.out.toLocal8Bit();
+    const QByteArray err = f.err.toLocal8Bit();
+    std::fwrite(out.constData(), 1, out.size(), stdout);
+    std::fwrite(err.constData(), 1, err.size(), stderr);
+    return f.exitCode;
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    // The arguments are read before any application exists: help and version
-    // need no display.
+    // The arguments are read before any application exists: help, version
+    // and the exports need no display.
     const cli::Parsed parsed = cli::parse(cli::argumentsOf(argc, argv));
-    if (const auto* finished = std::get_if<cli::Finished>(&parsed)) {
-        print(stdout, finished->out);
-        print(stderr, finished->err);
-        return finished->exitCode;
+    if (const auto* finished = std::get_if<cli::Finished>(&parsed))
+        return finish(*finished);
+    const cli::Request& request = std::get<cli::Request>(parsed);
+    // Qt sees only the program's name: the options are ours alone.
+    int qtArgc = 1;
+
+    if (!request.exports.isEmpty()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        cli::keepStandardErrorForOurMessages();
+        QApplication app(qtArgc, argv);
+        return finish(cli::runExports(request, surfaceAfterSum));
     }
 
-    QApplication app(argc, argv);
+    if (const auto problem = cli::displayProblem())
+        return finish({cli::kExitFailure, {}, *problem});
+    QApplication app(qtArgc, argv);
     // The Wayland app id, which finds the menu entry and with it the name
     // "Velmora" for the task bar. On X11 the entry is found by the window
     // class, the executable's name. No display name: it would be appended to
     // the caption.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.velmora.Velmora"));
     TForm1 Form1;
+    if (request.setup)
+        applySetup(Form1, *request.setup);
     Form1.show();
     return app.exec();
 }

@@ -17,15 +17,6 @@ const QString kScaleKey = QStringLiteral("escala");
 const QString kAmplitudeKey = QStringLiteral("amplitud");
 const QString kPhaseKey = QStringLiteral("fase");
 
-QString rangeText(Range r)
-{
-    // The typographic minus and en dash, as the messages are read, not parsed.
-    auto number = [](std::int32_t v) {
-        return v < 0 ? QStringLiteral("\u2212%1").arg(-v) : QString::number(v);
-    };
-    return number(r.min) + u'\u2013' + number(r.max);
-}
-
 QString numberText(double v)
 {
     if (std::isfinite(v) && v == std::trunc(v) && std::abs(v) < 1e15)
@@ -78,6 +69,15 @@ QString readHarmonics(const QJsonObject& object, const QString& key, Range r,
 FileReading refused(const QString& error) { return {std::nullopt, error}; }
 
 } // namespace
+
+QString rangeText(Range r)
+{
+    // The typographic minus and en dash, as the messages are read, not parsed.
+    auto number = [](std::int32_t v) {
+        return v < 0 ? QStringLiteral("\u2212%1").arg(-v) : QString::number(v);
+    };
+    return number(r.min) + u'\u2013' + number(r.max);
+}
 
 FileReading setupFromFile(const QByteArray& bytes)
 {

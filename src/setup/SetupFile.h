@@ -33,6 +33,9 @@ FileReading setupFromFile(const QByteArray& bytes);
 // The file at path read as above; the system's reason when it cannot be read.
 FileReading readSetupFile(const QString& path);
 
+// A range as the messages show it: "10–100", "−179–180".
+QString rangeText(Range r);
+
 // The set-up with its values clamped to the boxes' ranges, as a file.
 QByteArray fileOf(const Setup& s);
 

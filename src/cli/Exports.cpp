@@ -1,0 +1,81 @@
+#include "Exports.h"
+
+#include "export/Csv.h"
+#include "export/Png.h"
+#include "export/SafeFile.h"
+#include "setup/SetupFile.h"
+
+#include <QFileInfo>
+
+#include <span>
+
+namespace cli {
+
+namespace {
+
+struct ExportInputs {
+    const setup::Setup& setup;
+    int seconds;
+    const SurfaceOf& surfaceOf;
+};
+
+struct Writer {
+    const char* suffix;
+    QByteArray (*bytes)(const ExportInputs&);
+};
+
+// One row per kind of file. The sound's row goes here once its writer
+// exists: "wav", exporting::wavOf(in.setup, in.seconds).
+const Writer kWriters[] = {
+    {"png", [](const ExportInputs& in) { return exporting::pngOf(in.surfaceOf(in.setup)); }},
+    {"csv", [](const ExportInputs& in) { return exporting::csvOf(in.setup); }},
+    {setup::kFileSuffix, [](const ExportInputs& in) { return setup::fileOf(in.setup); }},
+};
+
+const Writer* writerFor(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    for (const Writer& w : kWriters)
+        if (suffix.compare(QLatin1StringView(w.suffix), Qt::CaseInsensitive) == 0)
+            return &w;
+    return nullptr;
+}
+
+} // namespace
+
+bool exportKnown(const QString& path) { return writerFor(path) != nullptr; }
+
+QString unknownExportMessage(const QString& path)
+{
+    QStringList suffixes;
+    for (const Writer& w : kWriters)
+        suffixes << QLatin1Char('.') + QLatin1StringView(w.suffix);
+    const QString last = suffixes.takeLast();
+    return QStringLiteral("--export \u00AB%1\u00BB: no s\u00E9 escribir ese tipo de archivo; la extensi\u00F3n dice cu\u00E1l: %2 o %3")
+        .arg(path, suffixes.join(QStringLiteral(", ")), last);
+}
+
+void keepStandardErrorForOurMessages()
+{
+    static const QtMessageHandler qtHandler = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            qtHandler(type, context, message);
+    });
+}
+
+Finished runExports(const Request& request, const SurfaceOf& surfaceOf)
+{
+    const setup::Setup s = request.setup.value_or(setup::Setup{});
+    const ExportInputs inputs{s, request.seconds, surfaceOf};
+    for (const QString& path : request.exports) {
+        const Writer* writer = writerFor(path);
+        if (!writer)
+            return {kExitUsage, {}, QStringLiteral("velmora: %1\n").arg(unknownExportMessage(path))};
+        if (const auto reason = exporting::writeFileSafely(path, writer->bytes(inputs)))
+            return {kExitFailure, {}, QStringLiteral("velmora: %1: %2\n").arg(path, *reason)};
+    }
+    return {kExitSuccess, {}, {}};
+}
+
+} // namespace cli
