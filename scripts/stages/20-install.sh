@@ -57,13 +57,12 @@ check_as_debian() {
 # Installed into a scratch prefix and seen only through it, as a desktop sees
 # a prefix in XDG_DATA_DIRS: the MIME file is well-formed and
 # update-mime-database reads it without a complaint, after which (and not
-# before) xdg-mime names application/x-velmora for a set-up file and the menu
-# entry as the program that opens it.
+# before) xdg-mime names application/x-velmora for a set-up that the
+# installed program saved, and the menu entry as the program that opens it.
 check_set_up_type() {
     local prefix=$1 out=$2
     local xml=$prefix/share/mime/packages/$APP_ID.xml file=$out/sierra.velmora
     xmllint --noout "$xml" || fail "$xml is not well-formed XML"
-    printf '%s\n' '{"velmora": 1, "escala": 60, "amplitud": [50, 33, 25, 20, 17, 14], "fase": [90, 0, 45, 0, 30, 0]}' >"$file"
     mkdir -p "$out/home"
     # xdg-mime's generic desktop, which reads the shared-mime-info database
     # itself, and no data directory but the prefix.
@@ -72,6 +71,7 @@ check_set_up_type() {
             -u KDE_FULL_SESSION -u GNOME_DESKTOP_SESSION_ID \
             XDG_DATA_HOME="$out/home" XDG_DATA_DIRS="$prefix/share" "$@"
     }
+    in_prefix "$prefix/bin/velmora" --preset sawtooth --export "$file" || fail "the installed program saved no set-up"
     local type
     type=$(in_prefix xdg-mime query filetype "$file" 2>/dev/null) || true
     [ "$type" != application/x-velmora ] || fail "xdg-mime knew application/x-velmora before its database was made"
