@@ -19,6 +19,74 @@ fail() {
     exit 1
 }
 
+# --- the package as a distribution checks it --------------------------------
+# lintian finds no error and no warning. The manual page renders without a
+# complaint from man, under the version that the program prints, and names
+# every option of the help it was made from; the changelog and the metainfo's
+# newest release are the package's version.
+check_as_debian() {
+    local deb=$1 root=$2 out=$3
+    local rc=0
+    lintian --fail-on error,warning --display-info "$deb" >"$out/lintian.txt" 2>&1 || rc=$?
+    # Its warning about being run as root comes without a line end.
+    sed 's/running with root privileges is not recommended!//' "$out/lintian.txt" | grep . || true
+    [ "$rc" = 0 ] || fail "lintian reports an error or a warning, or did not run (status $rc)"
+
+    local version page bin=$root/usr/bin/velmora
+    version=$(dpkg-deb --field "$deb" Version)
+    page=$root/usr/share/man/man1/velmora.1.gz
+    LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" >"$out/man.txt" 2>"$out/man-warnings.txt"
+    [ ! -s "$out/man-warnings.txt" ] || { cat "$out/man-warnings.txt"; fail "man warns about the manual page"; }
+    grep -q '^NAME$' "$out/man.txt" && grep -q '^SYNOPSIS$' "$out/man.txt" ||
+        fail "the manual page lacks a NAME or a SYNOPSIS section"
+    tail -n 1 "$out/man.txt" | grep -q "^$("$bin" --version) " ||
+        fail "the manual page is not of \"$("$bin" --version)\": $(tail -n 1 "$out/man.txt")"
+    local option
+    for option in $("$bin" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+        grep -q -- "$option" "$out/man.txt" || fail "the manual page does not name $option"
+    done
+
+    local logged
+    logged=$(zcat "$root/usr/share/doc/velmora/changelog.gz" | dpkg-parsechangelog -l - -S Version)
+    [ "$logged" = "$version" ] || fail "the changelog's newest entry is $logged, the package is $version"
+    logged=$(xmllint --xpath 'string(//releases/release[1]/@version)' "$root/usr/share/metainfo/$APP_ID.metainfo.xml")
+    [ "$logged" = "$version" ] || fail "the metainfo's newest release is $logged, the package is $version"
+    echo "lintian: no error, no warning; manual page of $version with every option; changelog and metainfo at $version"
+}
+
+# --- the set-up files' type --------------------------------------------------
+# Installed into a scratch prefix and seen only through it, as a desktop sees
+# a prefix in XDG_DATA_DIRS: the MIME file is well-formed and
+# update-mime-database reads it without a complaint, after which (and not
+# before) xdg-mime names application/x-velmora for a set-up that the
+# installed program saved, and the menu entry as the program that opens it.
+check_set_up_type() {
+    local prefix=$1 out=$2
+    local xml=$prefix/share/mime/packages/$APP_ID.xml file=$out/sierra.velmora
+    xmllint --noout "$xml" || fail "$xml is not well-formed XML"
+    mkdir -p "$out/home"
+    # xdg-mime's generic desktop, which reads the shared-mime-info database
+    # itself, and no data directory but the prefix.
+    in_prefix() {
+        env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION \
+            -u KDE_FULL_SESSION -u GNOME_DESKTOP_SESSION_ID \
+            XDG_DATA_HOME="$out/home" XDG_DATA_DIRS="$prefix/share" "$@"
+    }
+    in_prefix "$prefix/bin/velmora" --preset sawtooth --export "$file" || fail "the installed program saved no set-up"
+    local type
+    type=$(in_prefix xdg-mime query filetype "$file" 2>/dev/null) || true
+    [ "$type" != application/x-velmora ] || fail "xdg-mime knew application/x-velmora before its database was made"
+    in_prefix update-mime-database "$prefix/share/mime" 2>"$out/mime-warnings.txt"
+    [ ! -s "$out/mime-warnings.txt" ] || { cat "$out/mime-warnings.txt"; fail "update-mime-database complains about $xml"; }
+    type=$(in_prefix xdg-mime query filetype "$file")
+    [ "$type" = application/x-velmora ] || fail "xdg-mime names \"$type\" for a set-up file, not application/x-velmora"
+    in_prefix update-desktop-database "$prefix/share/applications"
+    local opener
+    opener=$(in_prefix xdg-mime query default application/x-velmora)
+    [ "$opener" = "$APP_ID.desktop" ] || fail "xdg-mime opens application/x-velmora with \"$opener\", not $APP_ID.desktop"
+    echo "set-up file: $type, opened by $opener"
+}
+
 # --- on the X server (run under xvfb-run by the part below) ----------------
 if [ "${1:-}" = --on-x ]; then
     root=$2 shots=$3
@@ -87,6 +155,10 @@ cmake --install "$BUILD_DIR" --prefix "$work/prefix" >/dev/null
     for n in $ICON_SIZES; do echo "share/icons/hicolor/${n}x${n}/apps/$APP_ID.png"; done
     echo "share/icons/hicolor/scalable/apps/$APP_ID.svg"
     echo "share/metainfo/$APP_ID.metainfo.xml"
+    echo "share/mime/packages/$APP_ID.xml"
+    echo share/man/man1/velmora.1.gz
+    echo share/doc/velmora/copyright
+    echo share/doc/velmora/changelog.gz
 } | sort >"$work/expected.txt"
 diff -u "$work/expected.txt" "$work/installed.txt" || fail "cmake --install puts other files than these"
 # No library from the current folder or the program's own, as installed.
@@ -130,7 +202,14 @@ dpkg --root="$root" --force-depends --force-not-root --force-script-chrootless -
 dpkg --root="$root" --status velmora | grep -q '^Status: install ok installed' || fail "dpkg did not install it"
 
 desktop-file-validate "$root/usr/share/applications/$APP_ID.desktop"
-appstreamcli validate --no-net --explain "$root/usr/share/metainfo/$APP_ID.metainfo.xml"
+# Pedantic, and the upper-case letters of the id, which it shares with the
+# menu entry and the Wayland app id, are all it may find.
+appstreamcli validate --pedantic --no-net --explain "$root/usr/share/metainfo/$APP_ID.metainfo.xml" |
+    tee "$work/appstream.txt"
+! grep -E '^[EWIP]: ' "$work/appstream.txt" | grep -v ' cid-contains-uppercase-letter ' ||
+    fail "appstreamcli finds more than the upper-case letters of the id"
+check_as_debian "$deb" "$root" "$work"
+check_set_up_type "$work/prefix" "$work"
 file "$root/usr/bin/velmora"
 file "$root/usr/bin/velmora" | grep -q 'stripped' && ! file "$root/usr/bin/velmora" | grep -q 'not stripped' ||
     fail "the packaged binary is not stripped"
