@@ -23,11 +23,23 @@ TCanvas& TImage::Canvas()
         canvas_->OnChange = [this] {
             if (!repaintPending_) {
                 repaintPending_ = true;
-                update();
+                QMetaObject::invokeMethod(this, &TImage::repaintChanged, Qt::QueuedConnection);
             }
         };
     }
     return *canvas_;
+}
+
+void TImage::repaintChanged()
+{
+    repaintPending_ = false;
+    // Shown pixel for pixel, only the changed part of the surface needs
+    // copying to the screen; enlarged, the whole is repainted.
+    const QRegion changed = canvas_->TakeChangedRegion();
+    if (devicePixelRatioF() == 1.0 && size() == canvas_->image().size())
+        update(changed);
+    else
+        update();
 }
 
 void TImage::SetContent(unsigned content)
@@ -43,15 +55,14 @@ void TImage::SetContent(unsigned content)
 
 void TImage::paintEvent(QPaintEvent* event)
 {
-    repaintPending_ = false;
     if (!canvas_)
         return;
     QPainter p(this);
     const QImage& image = canvas_->image();
     const qreal dpr = devicePixelRatioF();
     if (dpr == 1.0 && size() == image.size()) {
-        const QRect r = event->rect();
-        p.drawImage(r.topLeft(), image, r);
+        for (const QRect& r : event->region())
+            p.drawImage(r.topLeft(), image, r);
         return;
     }
 

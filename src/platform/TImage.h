@@ -30,6 +30,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Asked for once the drawing calls of one event are done: one repaint of
+    // what they changed.
+    void repaintChanged();
+
     std::unique_ptr<TCanvas> canvas_;
     bool repaintPending_ = false;
     unsigned content_ = 0;
