@@ -6,6 +6,7 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <cmath>
 
 TImage::TImage(QWidget* parent) : QWidget(parent)
 {
@@ -30,13 +31,19 @@ TCanvas& TImage::Canvas()
     return *canvas_;
 }
 
+bool TImage::showsSurfaceAsIs() const
+{
+    const qreal dpr = devicePixelRatioF();
+    return size() == canvas_->image().size() && dpr == std::floor(dpr);
+}
+
 void TImage::repaintChanged()
 {
     repaintPending_ = false;
-    // Shown pixel for pixel, only the changed part of the surface needs
-    // copying to the screen; enlarged, the whole is repainted.
+    // Where the widget's pixels are the surface's, only the changed part
+    // needs copying to the screen; otherwise the whole is repainted.
     const QRegion changed = canvas_->TakeChangedRegion();
-    if (devicePixelRatioF() == 1.0 && size() == canvas_->image().size())
+    if (showsSurfaceAsIs())
         update(changed);
     else
         update();
@@ -60,9 +67,11 @@ void TImage::paintEvent(QPaintEvent* event)
     QPainter p(this);
     const QImage& image = canvas_->image();
     const qreal dpr = devicePixelRatioF();
-    if (dpr == 1.0 && size() == image.size()) {
+    if (showsSurfaceAsIs()) {
+        // Logical pixels are the surface's: copy the parts asked for, each
+        // enlarged by the whole ratio, pixel for pixel.
         for (const QRect& r : event->region())
-            p.drawImage(r.topLeft(), image, r);
+            p.drawImage(r, image, r);
         return;
     }
 

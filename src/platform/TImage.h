@@ -33,6 +33,9 @@ private:
     // Asked for once the drawing calls of one event are done: one repaint of
     // what they changed.
     void repaintChanged();
+    // Whether the widget is the surface's size at a whole device pixel
+    // ratio, so that its logical pixels are the surface's.
+    bool showsSurfaceAsIs() const;
 
     std::unique_ptr<TCanvas> canvas_;
     bool repaintPending_ = false;
