@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The redraw's fast paths against the straightforward drawing: identical
-# surfaces for a table of box settings and random canvas operations. Nothing
-# is timed here; bench/run does the timing.
+# surfaces for a table of box settings, a walk of box changes and random
+# canvas operations, the sine table against the library, and what the window
+# shows, also enlarged at scale factor 2. Nothing is timed here; bench/run
+# does the timing.
 set -euo pipefail
 bench=$BUILD_DIR/bench/velmora_bench
 if [ ! -x "$bench" ]; then
@@ -9,3 +11,4 @@ if [ ! -x "$bench" ]; then
     exit 1
 fi
 QT_QPA_PLATFORM=offscreen "$bench" --check
+QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 "$bench" --check
