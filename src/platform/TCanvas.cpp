@@ -354,13 +354,16 @@ void TCanvas::restoreBackground()
 
 QRegion TCanvas::TakeChangedRegion()
 {
-    // Runs of changed tiles, a band per tile row: the order and shape that
+    // Runs of changed tiles, a band per tile row, and a band that repeats the
+    // runs of the one above merged into it: the order and shape that
     // QRegion::setRects asks for.
     std::vector<QRect> rects;
     const int w = width(), h = height();
+    std::size_t band = 0;   // where the last band begins
     for (int ty = 0; ty * kTile < h; ++ty) {
         unsigned char* tile = tiles_.data() + std::size_t(ty) * tileColumns_;
         const int top = ty * kTile, bandHeight = std::min(kTile, h - top);
+        const std::size_t start = rects.size();
         for (int tx = 0; tx < tileColumns_; ++tx) {
             if (!(tile[tx] & kChanged))
                 continue;
@@ -369,6 +372,20 @@ QRegion TCanvas::TakeChangedRegion()
                 tile[end++] &= ~kChanged;
             rects.emplace_back(tx * kTile, top, std::min(end * kTile, w) - tx * kTile, bandHeight);
             tx = end;
+        }
+        const std::size_t count = rects.size() - start;
+        const bool continues = count > 0 && band < start && start - band == count
+                               && rects[band].y() + rects[band].height() == top
+                               && std::equal(rects.begin() + qsizetype(band), rects.begin() + qsizetype(start),
+                                             rects.begin() + qsizetype(start), [](const QRect& a, const QRect& b) {
+                                                 return a.x() == b.x() && a.width() == b.width();
+                                             });
+        if (continues) {
+            for (std::size_t i = band; i < start; ++i)
+                rects[i].setHeight(rects[i].height() + bandHeight);
+            rects.resize(start);
+        } else if (count > 0) {
+            band = start;
         }
     }
     QRegion region;
