@@ -7,39 +7,14 @@
 #include "window/HelpText.h"
 #include "window/Unit1.h"
 
+#include "FloorPicture.h"
+
 #include <QApplication>
-#include <QImage>
 #include <QLabel>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
-#include <QWidget>
-
-namespace {
-
-class Picture : public QWidget {
-public:
-    explicit Picture(QWidget* parent) : QWidget(parent), image_(973, 600, QImage::Format_RGB32)
-    {
-        image_.fill(Qt::white);
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QPainter p(this);
-        p.drawImage(event->rect().topLeft(), image_, event->rect());
-    }
-
-private:
-    QImage image_;
-};
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -61,7 +36,7 @@ int main(int argc, char* argv[])
                 using T = std::remove_pointer_t<std::remove_reference_t<decltype(std::declval<TForm1&>().*member)>>;
                 const QString caption = row.caption ? QString::fromUtf16(row.caption) : QString();
                 if constexpr (std::is_same_v<T, TImage>) {
-                    return new Picture(&window);
+                    return new FloorPicture(&window);
                 } else if constexpr (std::is_same_v<T, TLabel>) {
                     return new QLabel(caption, &window);
                 } else if constexpr (std::is_same_v<T, TBitBtn>) {
