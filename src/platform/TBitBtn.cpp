@@ -10,6 +10,9 @@ TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent)
     // Outside a dialog Qt clicks a focused button on Enter only when it is an
     // auto-default button.
     setAutoDefault(true);
+    glyphSoon_.setSingleShot(true);
+    glyphSoon_.setInterval(0);
+    connect(&glyphSoon_, &QTimer::timeout, this, [this] { SetKind(kind_); });
     connect(this, &QPushButton::clicked, this, [this] {
         if (OnClick)
             OnClick(this);
@@ -36,9 +39,9 @@ void TBitBtn::paintEvent(QPaintEvent* event)
     painted_ = true;
     if (glyphPending_) {
         glyphPending_ = false;
-        // Queued: the frame this paint belongs to reaches the screen first.
-        QMetaObject::invokeMethod(
-            this, [this] { SetKind(kind_); }, Qt::QueuedConnection);
+        // From the event loop: the frame this paint belongs to reaches the
+        // screen first.
+        glyphSoon_.start();
     }
 }
 

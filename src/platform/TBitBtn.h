@@ -7,6 +7,7 @@
 #include "TControl.h"
 
 #include <QPushButton>
+#include <QTimer>
 
 enum class TBitBtnKind { bkCustom, bkClose };
 
@@ -27,4 +28,5 @@ private:
     TBitBtnKind kind_ = TBitBtnKind::bkCustom;
     bool painted_ = false;
     bool glyphPending_ = false;
+    QTimer glyphSoon_;
 };

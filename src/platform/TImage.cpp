@@ -12,6 +12,9 @@ TImage::TImage(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
+    repaintSoon_.setSingleShot(true);
+    repaintSoon_.setInterval(0);
+    connect(&repaintSoon_, &QTimer::timeout, this, &TImage::repaintChanged);
 }
 
 TImage::~TImage() = default;
@@ -22,10 +25,8 @@ TCanvas& TImage::Canvas()
         canvas_ = std::make_unique<TCanvas>(width(), height());
         // Many drawing calls make one repaint: ask once until it has happened.
         canvas_->OnChange = [this] {
-            if (!repaintPending_) {
-                repaintPending_ = true;
-                QMetaObject::invokeMethod(this, &TImage::repaintChanged, Qt::QueuedConnection);
-            }
+            if (!repaintSoon_.isActive())
+                repaintSoon_.start();
         };
     }
     return *canvas_;
@@ -39,7 +40,6 @@ bool TImage::showsSurfaceAsIs() const
 
 void TImage::repaintChanged()
 {
-    repaintPending_ = false;
     // Where the widget's pixels are the surface's, only the changed part
     // needs copying to the screen; otherwise the whole is repainted.
     const QRegion changed = canvas_->TakeChangedRegion();
