@@ -1,6 +1,8 @@
 // The built program in a real X server: real mouse and keyboard input
 // through the XTEST extension (xdotool), and the pixels the server shows,
 // compared with the surface that the same code draws in this process.
+#include "setup/Examples.h"
+#include "window/SetupBoxes.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -121,6 +123,7 @@ private slots:
     void plotOnScreenIsTheSurface();
     void leavingEndsWithZero_data();
     void leavingEndsWithZero();
+    void plotMenuByRightClickAndKeyboard();
 };
 
 void TestXWindow::plotOnScreenIsTheSurface()
@@ -166,6 +169,35 @@ void TestXWindow::leavingEndsWithZero()
         runTool({"key", "--window", velmora.window, how});
     }
     QVERIFY(velmora.endsWithExitCodeZero());
+}
+
+void TestXWindow::plotMenuByRightClickAndKeyboard()
+{
+    TForm1 reference;
+    applySetup(reference, setup::exampleNamed("triangle")->setup);
+    const QImage triangle = reference.Image1->Canvas().image().copy();
+
+    Program velmora;
+    QVERIFY(velmora.start());
+    const QPoint at = velmora.origin + QPoint(32 + 300, 16 + 200);
+    runTool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+    runTool({"click", "3"});
+    // The menu is a window of its own at the pointer.
+    QString menu;
+    for (int i = 0; i < 50 && menu.isEmpty(); ++i) {
+        const QStringList shown = runTool({"search", "--onlyvisible", "--pid", QString::number(velmora.process.processId()),
+                                           "--name", ""}).split('\n');
+        for (const QString& w : shown)
+            if (!w.isEmpty() && w != velmora.window)
+                menu = w;
+        if (menu.isEmpty())
+            QTest::qWait(100);
+    }
+    QVERIFY2(!menu.isEmpty(), "no menu opened on the right click");
+    // Ejemplos, into its submenu, down to the second example.
+    for (const char* key : {"Down", "Right", "Down", "Return"})
+        runTool({"key", key});
+    QTRY_COMPARE(velmora.plotOnScreen(), triangle);
 }
 
 // The X server is started before the application, which connects to it.

@@ -1,6 +1,7 @@
 // The harmonic formula, the single curves at full scale, and the sum.
 #include "window/Unit1.h"
 #include "window/Accessibility.h"
+#include "window/SetupBoxes.h"
 
 #include "Harmonic.h"
 #include "PlotConstants.h"
@@ -47,13 +48,9 @@ void TForm1::BtDibu2Click(TObject*)
 
 void TForm1::Suma()
 {
-    // The fundamental is fixed at amplitude 1 and phase 0.
-    plot::HarmonicTerms terms{{1.0}, {0}};
-    for (int k = 2; k <= 7; ++k)
-        terms.amplitude[k - 1] = plot::amplitudeOfPercent(AmplitudeBox(k)->Value());
-    for (int k = 2; k <= 7; ++k)
-        terms.phase[k - 1] = PhaseBox(k)->Value();
-    const std::int64_t pixelScale = plot::pixelScaleOfPercent(SpinEdit1->Value());
+    const setup::Setup s = readSetup(*this);
+    const plot::HarmonicTerms terms = plot::termsOfBoxes(s.amplitude, s.phase);
+    const std::int64_t pixelScale = plot::pixelScaleOfPercent(s.scale);
 
     Borra();
     Image1->Canvas().Pen.Color = clNavy;

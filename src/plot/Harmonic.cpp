@@ -56,6 +56,17 @@ double sumOfHarmonics(std::int32_t degree, const HarmonicTerms& terms)
     return sum;
 }
 
+HarmonicTerms termsOfBoxes(std::span<const std::int32_t, 6> amplitudePercent,
+                           std::span<const std::int32_t, 6> phase)
+{
+    HarmonicTerms terms{{1.0}, {0}};
+    for (std::size_t i = 0; i < 6; ++i) {
+        terms.amplitude[i + 1] = amplitudeOfPercent(amplitudePercent[i]);
+        terms.phase[i + 1] = phase[i];
+    }
+    return terms;
+}
+
 double amplitudeOfPercent(std::int32_t percent)
 {
     return double(static_cast<long double>(std::int64_t(percent) * 100) / 10000.0L);

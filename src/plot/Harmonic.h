@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace plot {
 
@@ -29,6 +30,11 @@ struct HarmonicTerms {
     double amplitude[7];
     std::int32_t phase[7];
 };
+
+// The terms as the sum takes them from the boxes: the fundamental at
+// amplitude 1 and phase 0, then harmonics 2 to 7 from their percent and phase.
+HarmonicTerms termsOfBoxes(std::span<const std::int32_t, 6> amplitudePercent,
+                           std::span<const std::int32_t, 6> phase);
 
 // The sum of the seven terms at a degree, added in order of the harmonic
 // number and rounded to a double after each addition.

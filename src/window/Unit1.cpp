@@ -2,6 +2,7 @@
 
 #include "Accessibility.h"
 #include "HelpText.h"
+#include "PlotMenu.h"
 
 #include <array>
 
@@ -10,6 +11,7 @@ TForm1::TForm1()
     loadStoredLayout(*this, StoredSettings(), StoredLayout());
     Memo1->SetLines(helpText());
     a11y::setUp(*this);
+    installPlotMenu(*this);
     FormCreate(this);
 }
 

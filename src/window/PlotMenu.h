@@ -1,0 +1,10 @@
+// The plot's menu: the classic examples, the picture and the formula on the
+// clipboard, and the exports of the picture and the data. A right click on
+// the plot or F10 opens it; its shortcuts work wherever the focus is in the
+// window. It only reads and writes the boxes through a set-up.
+#pragma once
+
+class TForm1;
+
+// Builds the menu and its shortcuts on the form. Called once.
+void installPlotMenu(TForm1& form);

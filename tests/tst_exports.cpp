@@ -1,0 +1,156 @@
+// The pure writers of a set-up: the formula for the board and the CSV for a
+// spreadsheet, and the classic examples they are most often used with.
+#include "export/Csv.h"
+#include "export/Formula.h"
+#include "plot/Harmonic.h"
+#include "plot/PlotConstants.h"
+#include "setup/Examples.h"
+
+#include <QTest>
+
+#include <charconv>
+
+Q_DECLARE_METATYPE(setup::Setup)
+
+namespace {
+
+setup::Setup withHarmonics(std::initializer_list<std::tuple<int, int, int>> harmonics, int scale = 100)
+{
+    setup::Setup s;
+    s.scale = scale;
+    for (auto [k, amplitude, phase] : harmonics) {
+        s.amplitude[k - 2] = amplitude;
+        s.phase[k - 2] = phase;
+    }
+    return s;
+}
+
+// The rows a set-up's curve visits, as the sum computes them.
+std::vector<std::int64_t> rowsOf(const setup::Setup& s)
+{
+    const plot::HarmonicTerms terms = plot::termsOfBoxes(s.amplitude, s.phase);
+    std::vector<std::int64_t> rows;
+    for (int d = 0; d <= plot::kLastDegree; ++d)
+        rows.push_back(plot::rowOfValue(plot::pixelScaleOfPercent(s.scale), plot::sumOfHarmonics(d, terms)));
+    return rows;
+}
+
+bool staysOnThePlot(const setup::Setup& s)
+{
+    for (std::int64_t r : rowsOf(s))
+        if (r < 0 || r >= plot::kHeight)
+            return false;
+    return true;
+}
+
+double parseDouble(const QByteArray& text)
+{
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.constData(), text.constData() + text.size(), v);
+    return ec == std::errc() && end == text.constData() + text.size() ? v : std::nan("");
+}
+
+} // namespace
+
+class TestExports : public QObject {
+    Q_OBJECT
+private slots:
+    void formula_data();
+    void formula();
+    void csvIsTheSumsArithmetic_data();
+    void csvIsTheSumsArithmetic();
+    void examplesUseTheLargestScaleThatFits();
+    void examplesAreNamedForTheCommandLine();
+};
+
+void TestExports::formula_data()
+{
+    QTest::addColumn<setup::Setup>("setup");
+    QTest::addColumn<QString>("formula");
+    QTest::newRow("all amplitudes 0, phases ignored") << withHarmonics({{2, 0, 90}, {7, 0, -45}})
+                                                      << "y = sen x";
+    QTest::newRow("square wave") << setup::exampleNamed("square")->setup
+                                 << "y = sen x + 0,33 sen 3x + 0,2 sen 5x + 0,14 sen 7x";
+    QTest::newRow("phase in degrees of the fundamental") << withHarmonics({{2, 50, 90}})
+                                                         << "y = sen x + 0,5 sen 2(x + 90\u00B0)";
+    QTest::newRow("negative phase with the minus sign") << withHarmonics({{3, 5, -179}})
+                                                        << "y = sen x + 0,05 sen 3(x \u2212 179\u00B0)";
+    QTest::newRow("coefficient 1 left out") << withHarmonics({{4, 100, 0}, {6, 100, 30}})
+                                            << "y = sen x + sen 4x + sen 6(x + 30\u00B0)";
+    QTest::newRow("typed out-of-range amplitude") << withHarmonics({{2, 150, 0}, {5, 1000, 0}, {7, 1005, 0}})
+                                                  << "y = sen x + 1,5 sen 2x + 10 sen 5x + 10,05 sen 7x";
+    QTest::newRow("typed negative amplitude") << withHarmonics({{3, -20, 0}, {4, -100, 400}})
+                                              << "y = sen x \u2212 0,2 sen 3x \u2212 sen 4(x + 400\u00B0)";
+    QTest::newRow("extreme typed values") << withHarmonics({{2, INT32_MIN, INT32_MIN}})
+                                          << "y = sen x \u2212 21474836,48 sen 2(x \u2212 2147483648\u00B0)";
+    QTest::newRow("sawtooth") << setup::exampleNamed("sawtooth")->setup
+                              << "y = sen x + 0,5 sen 2(x + 90\u00B0) + 0,33 sen 3x + 0,25 sen 4(x + 45\u00B0)"
+                                 " + 0,2 sen 5x + 0,17 sen 6(x + 30\u00B0) + 0,14 sen 7x";
+}
+
+void TestExports::formula()
+{
+    QFETCH(setup::Setup, setup);
+    QFETCH(QString, formula);
+    QCOMPARE(exporting::formulaOf(setup), formula);
+}
+
+void TestExports::csvIsTheSumsArithmetic_data()
+{
+    QTest::addColumn<setup::Setup>("setup");
+    QTest::newRow("start values") << setup::Setup{};
+    QTest::newRow("sawtooth") << setup::exampleNamed("sawtooth")->setup;
+    QTest::newRow("off the plot, typed values") << withHarmonics({{2, 150, -30}, {3, 100, 0}, {7, -40, 500}}, 100);
+    QTest::newRow("typed scale 0") << withHarmonics({{5, 35, 12}}, 0);
+}
+
+void TestExports::csvIsTheSumsArithmetic()
+{
+    QFETCH(setup::Setup, setup);
+    const QByteArray csv = exporting::csvOf(setup);
+    QVERIFY(csv.endsWith("\r\n"));
+    const QList<QByteArray> lines = csv.chopped(2).split('\n');
+    QCOMPARE(lines.size(), 1 + 361);
+    QCOMPARE(lines.front(), QByteArray(exporting::kCsvHeader) + '\r');
+
+    const plot::HarmonicTerms terms = plot::termsOfBoxes(setup.amplitude, setup.phase);
+    const std::vector<std::int64_t> rows = rowsOf(setup);
+    for (int d = 0; d <= 360; ++d) {
+        const QList<QByteArray> cells = lines[d + 1].trimmed().split(',');
+        QCOMPARE(cells.size(), 10);
+        QCOMPARE(cells[0].toInt(), d);
+        for (int k = 1; k <= 7; ++k) {
+            const double expected = plot::harmonicValue(d, k, terms.amplitude[k - 1], terms.phase[k - 1]);
+            // Bit for bit: the text reads back as the very double the sum adds.
+            QCOMPARE(std::bit_cast<std::uint64_t>(parseDouble(cells[k])), std::bit_cast<std::uint64_t>(expected));
+        }
+        const double sum = plot::sumOfHarmonics(d, terms);
+        QCOMPARE(std::bit_cast<std::uint64_t>(parseDouble(cells[8])), std::bit_cast<std::uint64_t>(sum));
+        QCOMPARE(cells[9].toLongLong(), rows[std::size_t(d)]);
+    }
+}
+
+void TestExports::examplesUseTheLargestScaleThatFits()
+{
+    for (const setup::Example& e : setup::examples()) {
+        QVERIFY2(staysOnThePlot(e.setup), e.name);
+        QCOMPARE(e.setup.scale % 5, 0);
+        setup::Setup larger = e.setup;
+        larger.scale += 5;
+        QVERIFY2(larger.scale > setup::kScaleRange.max || !staysOnThePlot(larger), e.name);
+        QCOMPARE(setup::clamped(e.setup), e.setup);
+    }
+}
+
+void TestExports::examplesAreNamedForTheCommandLine()
+{
+    QCOMPARE(setup::exampleNamed("cuadrada"), setup::exampleNamed("square"));
+    QCOMPARE(setup::exampleNamed("triangular"), setup::exampleNamed("triangle"));
+    QCOMPARE(setup::exampleNamed("sierra"), setup::exampleNamed("sawtooth"));
+    QVERIFY(setup::exampleNamed("fundamental"));
+    QVERIFY(!setup::exampleNamed("Square"));
+    QVERIFY(!setup::exampleNamed(""));
+}
+
+QTEST_GUILESS_MAIN(TestExports)
+#include "tst_exports.moc"
