@@ -7,6 +7,33 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+namespace {
+
+// The part r of an RGB32 image, each pixel a factor x factor block.
+QImage enlargedPart(const QImage& image, const QRect& r, int factor)
+{
+    QImage out(r.size() * factor, QImage::Format_RGB32);
+    const std::size_t rowBytes = std::size_t(out.width()) * sizeof(QRgb);
+    for (int y = 0; y < r.height(); ++y) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(image.constScanLine(r.y() + y)) + r.x();
+        QRgb* to = reinterpret_cast<QRgb*>(out.scanLine(y * factor));
+        if (factor == 2) {
+            // The common high-density ratio, in a loop the compiler unrolls.
+            for (int x = 0; x < r.width(); ++x)
+                to[2 * x] = to[2 * x + 1] = from[x];
+        } else {
+            for (int x = 0; x < r.width(); ++x)
+                std::fill_n(to + x * factor, factor, from[x]);
+        }
+        for (int k = 1; k < factor; ++k)
+            std::memcpy(out.scanLine(y * factor + k), to, rowBytes);
+    }
+    return out;
+}
+
+} // namespace
 
 TImage::TImage(QWidget* parent) : QWidget(parent)
 {
@@ -68,10 +95,19 @@ void TImage::paintEvent(QPaintEvent* event)
     const QImage& image = canvas_->image();
     const qreal dpr = devicePixelRatioF();
     if (showsSurfaceAsIs()) {
-        // Logical pixels are the surface's: copy the parts asked for, each
-        // enlarged by the whole ratio, pixel for pixel.
-        for (const QRect& r : event->region())
-            p.drawImage(r, image, r);
+        // Logical pixels are the surface's: copy the parts asked for, at a
+        // ratio above 1 enlarged here, pixel for pixel. Qt's own enlarging
+        // of an image, clipped to the many rectangles of a curve's tiles,
+        // costs several times the rest of a redraw.
+        const int factor = int(dpr);
+        if (factor == 1) {
+            for (const QRect& r : event->region())
+                p.drawImage(r, image, r);
+        } else {
+            p.setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
+            for (const QRect& r : event->region())
+                p.drawImage(r.topLeft() * factor, enlargedPart(image, r, factor));
+        }
         return;
     }
 
