@@ -52,6 +52,8 @@ struct DrawCounter {
 int operationsOfOneSum()
 {
     TForm1 form;
+    // The first erase draws the grid and keeps it; later ones put it back.
+    form.BtSuma->click();
     DrawCounter counter(form);
     form.BtSuma->click();
     return counter.operations;
