@@ -21,10 +21,10 @@ QImage enlargedPart(const QImage& image, const QRect& r, int factor)
         QRgb* to = reinterpret_cast<QRgb*>(out.scanLine(y * factor));
         if (factor == 2) {
             // The common high-density ratio, in a loop the compiler unrolls.
-            for (int x = 0; x < r.width(); ++x)
+            for (qsizetype x = 0; x < r.width(); ++x)
                 to[2 * x] = to[2 * x + 1] = from[x];
         } else {
-            for (int x = 0; x < r.width(); ++x)
+            for (qsizetype x = 0; x < r.width(); ++x)
                 std::fill_n(to + x * factor, factor, from[x]);
         }
         for (int k = 1; k < factor; ++k)
