@@ -1,6 +1,8 @@
 #include "BenchSupport.h"
 
 #include "platform/TCanvas.h"
+#include "plot/Harmonic.h"
+#include "plot/PlotConstants.h"
 #include "window/Unit1.h"
 
 #include <QCoreApplication>
@@ -9,7 +11,10 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -210,7 +215,144 @@ int checkCanvasOperations()
     return failures;
 }
 
-// What a box change leaves in the window's backing store is the surface.
+bool sameBits(long double a, long double b)
+{
+    // The ten bytes of the x87 format; the rest is padding.
+    return std::memcmp(&a, &b, 10) == 0;
+}
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The table of sines against the library, for every whole degree a sample,
+// a harmonic and a phase in the boxes' ranges can give (and a margin beyond),
+// then terms and sums for typed values far outside them, zero amplitudes and
+// zero terms of either sign included.
+int checkSines()
+{
+    int failures = 0;
+    const auto library = [](long double n) { return std::sin((n * plot::kPi) / 180.0L); };
+    const int first = -plot::kLastHarmonic * 360 - 50, last = plot::kLastHarmonic * (plot::kLastDegree + 360) + 50;
+    for (int n = first; n <= last; ++n)
+        if (!sameBits(plot::sineOfWholeDegrees(n), library(n))) {
+            std::fprintf(stderr, "sine differs: %d degrees\n", n);
+            ++failures;
+        }
+
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    const std::int32_t phases[] = {kMin, kMin + 1, -2147483, -1000000, -541, -361, -360, -180, -179, 0,
+                                   180, 181, 359, 360, 361, 541, 1000000, 2147483, kMax - 1, kMax};
+    const std::int32_t percents[] = {0, 1, 5, 50, 100, 150, -5, -100, kMax, kMin};
+    for (std::int32_t phase : phases)
+        for (std::int32_t percent : percents) {
+            const double amplitude = plot::amplitudeOfPercent(percent);
+            for (std::int32_t d = 0; d <= plot::kLastDegree; ++d)
+                for (std::int32_t k = 1; k <= plot::kLastHarmonic; ++k)
+                    if (!sameBits(plot::harmonicValue(d, k, amplitude, phase),
+                                  reference::harmonicValue(d, k, amplitude, phase))) {
+                        std::fprintf(stderr, "term differs: degree %d, harmonic %d, percent %d, phase %d\n",
+                                     d, k, percent, phase);
+                        ++failures;
+                    }
+        }
+
+    // Sums with terms of amplitude zero in every place, against all seven
+    // terms added; phases chosen so that the skipped zeros come in both signs.
+    std::mt19937 gen(8128);
+    std::uniform_int_distribution<int> pickPhase(0, int(std::size(phases)) - 1), pickPercent(0, 3);
+    for (int round = 0; round < 200; ++round) {
+        plot::HarmonicTerms terms{{1.0}, {0}};
+        for (int k = 2; k <= plot::kLastHarmonic; ++k) {
+            const int choice = pickPercent(gen);
+            terms.amplitude[k - 1] = choice == 0 ? plot::amplitudeOfPercent(std::int32_t(round % 101)) : 0.0;
+            terms.phase[k - 1] = phases[pickPhase(gen)];
+        }
+        for (std::int32_t d = 0; d <= plot::kLastDegree; ++d) {
+            double want = 0.0;
+            for (int k = 1; k <= plot::kLastHarmonic; ++k)
+                want += reference::harmonicValue(d, k, terms.amplitude[k - 1], terms.phase[k - 1]);
+            if (!sameBits(plot::sumOfHarmonics(d, terms), want)) {
+                std::fprintf(stderr, "sum differs: round %d, degree %d\n", round, d);
+                ++failures;
+            }
+        }
+    }
+    return failures;
+}
+
+// The parameters the boxes hold now, as the sum reads them.
+reference::Parameters boxParameters(const TForm1& form)
+{
+    reference::Parameters p;
+    for (int k = 2; k <= 7; ++k) {
+        p.amplitude[std::size_t(k - 2)] = form.AmplitudeBox(k)->Value();
+        p.phase[std::size_t(k - 2)] = form.PhaseBox(k)->Value();
+    }
+    p.scale = form.SpinEdit1->Value();
+    return p;
+}
+
+// A random walk of box changes, as arrows and typing make them, with the
+// curve buttons and erasing in between: after every step the surface, which
+// puts back only the parts of the grid a curve covered, is the reference's,
+// which erases and draws everything.
+int checkBoxWalk()
+{
+    int failures = 0;
+    TForm1 form;
+    reference::Canvas ref(973, 600);
+    reference::Reticula(ref);
+    std::vector<TSpinEdit*> boxes = {form.SpinEdit1};
+    for (int k = 2; k <= 7; ++k) {
+        boxes.push_back(form.AmplitudeBox(k));
+        boxes.push_back(form.PhaseBox(k));
+    }
+    std::mt19937 gen(600973);
+    std::uniform_int_distribution<int> pickBox(0, int(boxes.size()) - 1), pickStep(0, 19);
+    for (int step = 0; step < 400; ++step) {
+        const int kind = pickStep(gen);
+        TSpinEdit* box = boxes[std::size_t(pickBox(gen))];
+        QString what;
+        if (kind == 0) {
+            form.BtDibuClick(nullptr);
+            reference::Fundamental(ref);
+            what = QStringLiteral("fundamental");
+        } else if (kind == 1) {
+            form.BtDibu2Click(nullptr);
+            reference::Harmonics(ref);
+            what = QStringLiteral("harmonics");
+        } else if (kind == 2) {
+            form.BtBorraClick(nullptr);
+            reference::Borra(ref);
+            what = QStringLiteral("erase");
+        } else {
+            if (kind == 3) {
+                // Typed, anywhere a box's text can reach.
+                const int typed = std::uniform_int_distribution<int>(-1000, 1000)(gen);
+                box->SetValue(typed);
+                what = QStringLiteral("%1 typed %2").arg(box->objectName()).arg(typed);
+            } else if (kind == 4) {
+                box->SetValue(std::uniform_int_distribution<int>(box->MinValue, box->MaxValue)(gen));
+                what = QStringLiteral("%1 set to %2").arg(box->objectName()).arg(box->Value());
+            } else {
+                const int direction = kind % 2 == 0 ? 1 : -1;
+                const std::int32_t before = box->Value();
+                box->Step(direction);
+                what = QStringLiteral("%1 stepped %2").arg(box->objectName()).arg(direction);
+                if (box->Value() == before)
+                    continue;   // at the edge: no change, no redraw
+            }
+            reference::Suma(ref, boxParameters(form));
+        }
+        if (compare("box walk", QStringLiteral("step %1, %2").arg(step).arg(what), form.Image1->Canvas().image(),
+                    ref.image()) != 0)
+            return failures + 1;   // every later step would differ as well
+    }
+    return failures;
+}
+
+// What box changes leave in the window's backing store is the surface, at a
+// whole device pixel ratio enlarged pixel for pixel.
 int checkPaintedWindow()
 {
     TForm1 form;
@@ -220,21 +362,35 @@ int checkPaintedWindow()
         std::fprintf(stderr, "the plot was never painted\n");
         return 1;
     }
-    if (form.devicePixelRatio() != 1.0)
-        return 0;   // the scaled picture is the window's business, not the surface's
+    const qreal dpr = form.devicePixelRatioF();
+    if (dpr != std::floor(dpr))
+        return 0;   // a fractional ratio is drawn whole every time, and tested in the suite
+    const int factor = int(dpr);
     int failures = 0;
-    for (int value : {5, 100, 35}) {
-        const int before = painted.count();
-        form.SpEd4A->SetValue(value);
-        if (!painted.waitBeyond(before)) {
+    std::mt19937 gen(35);
+    std::uniform_int_distribution<int> pickBox(2, 7), pickStep(-1, 1);
+    for (int change = 0; change < 40; ++change) {
+        TSpinEdit* box = change % 2 == 0 ? form.AmplitudeBox(pickBox(gen)) : form.PhaseBox(pickBox(gen));
+        const std::int32_t before = box->Value();
+        if (change % 5 == 0)
+            box->SetValue(before + 35 * pickStep(gen) + 5);
+        else
+            box->Step(change % 3 == 0 ? -1 : 1);
+        if (box->Value() == before)
+            continue;
+        const int paints = painted.count();
+        if (!painted.waitBeyond(paints)) {
             std::fprintf(stderr, "no paint after a box change\n");
             return failures + 1;
         }
-        const QPoint at = form.Image1->mapTo(form.window(), QPoint(0, 0));
-        const QImage shown = form.screen()->grabWindow(form.winId()).toImage()
-                                 .copy(QRect(at, form.Image1->size()));
-        failures += compare("painted window", QStringLiteral("amplitude 4 at %1").arg(value),
-                            shown, form.Image1->Canvas().image());
+        const QPoint at = form.Image1->mapTo(form.window(), QPoint(0, 0)) * factor;
+        const QImage& surface = form.Image1->Canvas().image();
+        // Enlarged, the window may reach beyond the screen: the part on it.
+        const QImage window = form.screen()->grabWindow(form.winId()).toImage();
+        const QRect shown = QRect(at, surface.size() * factor) & window.rect();
+        const QImage want = surface.scaled(surface.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        failures += compare("painted window", QStringLiteral("%1 at %2").arg(box->objectName()).arg(box->Value()),
+                            window.copy(shown), want.copy(shown.translated(-at)));
     }
     return failures;
 }
@@ -243,7 +399,7 @@ int checkPaintedWindow()
 
 int checkSurfaces()
 {
-    return checkWindow() + checkCanvasOperations() + checkPaintedWindow();
+    return checkSines() + checkWindow() + checkBoxWalk() + checkCanvasOperations() + checkPaintedWindow();
 }
 
 } // namespace bench

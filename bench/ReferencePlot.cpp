@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace reference {
@@ -75,6 +76,12 @@ void Canvas::TextOut(std::int64_t x, std::int64_t y, const QString& text)
     MoveTo(x + w, y);
 }
 
+double harmonicValue(std::int32_t degree, std::int32_t harmonic, double amplitude, std::int32_t phase)
+{
+    const long double n = static_cast<long double>(std::int64_t(degree) + phase) * harmonic;
+    return double(std::sin((n * plot::kPi) / 180.0L) * static_cast<long double>(amplitude));
+}
+
 namespace {
 
 void line(Canvas& c, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)
@@ -134,7 +141,7 @@ void Suma(Canvas& c, const Parameters& p)
     trace(c, s, [&](std::int32_t d) {
         double sum = 0.0;
         for (int k = 1; k <= 7; ++k)
-            sum += plot::harmonicValue(d, k, amplitude[k - 1], phase[k - 1]);
+            sum += harmonicValue(d, k, amplitude[k - 1], phase[k - 1]);
         return sum;
     });
 }
@@ -142,7 +149,7 @@ void Suma(Canvas& c, const Parameters& p)
 void Fundamental(Canvas& c)
 {
     c.penColour = clRed;
-    trace(c, 290, [](std::int32_t d) { return plot::harmonicValue(d, 1, 1.0, 0); });
+    trace(c, 290, [](std::int32_t d) { return harmonicValue(d, 1, 1.0, 0); });
 }
 
 void Harmonics(Canvas& c)
@@ -150,7 +157,7 @@ void Harmonics(Canvas& c)
     constexpr TColor colour[] = {clFuchsia, clGreen, clBlue, clFuchsia, clGreen, clBlue};
     for (int k = 2; k <= 7; ++k) {
         c.penColour = colour[k - 2];
-        trace(c, 290, [k](std::int32_t d) { return plot::harmonicValue(d, k, 1.0, 0); });
+        trace(c, 290, [k](std::int32_t d) { return harmonicValue(d, k, 1.0, 0); });
     }
 }
 

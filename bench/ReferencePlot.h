@@ -43,6 +43,10 @@ struct Parameters {
     std::int32_t scale = 100;
 };
 
+// One term as the program defines it, the extended sine taken afresh every
+// time; the sum adds all seven terms, those of amplitude zero included.
+double harmonicValue(std::int32_t degree, std::int32_t harmonic, double amplitude, std::int32_t phase);
+
 void Reticula(Canvas& c);
 void Borra(Canvas& c);
 void Suma(Canvas& c, const Parameters& p);

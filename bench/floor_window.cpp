@@ -5,44 +5,19 @@
 // Built a second time with VELMORA_FLOOR_WITH_TEXT, it also shows one line
 // of text: what the first text of any program costs (the font stack), shown
 // beside the floor to tell that cost from the program's own.
+#include "FloorPicture.h"
+
 #include <QApplication>
-#include <QImage>
-#include <QPaintEvent>
-#include <QPainter>
-#include <QWidget>
 
 #ifdef VELMORA_FLOOR_WITH_TEXT
 #include <QLabel>
 #endif
 
-namespace {
-
-class Picture : public QWidget {
-public:
-    Picture() : image_(973, 600, QImage::Format_RGB32)
-    {
-        image_.fill(Qt::white);
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setFixedSize(image_.size());
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QPainter p(this);
-        p.drawImage(event->rect().topLeft(), image_, event->rect());
-    }
-
-private:
-    QImage image_;
-};
-
-} // namespace
-
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    Picture picture;
+    FloorPicture picture;
+    picture.setFixedSize(973, 600);
 #ifdef VELMORA_FLOOR_WITH_TEXT
     QLabel label(QStringLiteral("30"), &picture);
     label.move(75, 302);

@@ -38,6 +38,9 @@ private slots:
     void textOutAtExtremes();
     void aHeldCopyKeepsItsPixels_data();
     void aHeldCopyKeepsItsPixels();
+    void backgroundIsPutBack_data();
+    void backgroundIsPutBack();
+    void partialBackgroundIsDrawnEveryTime();
 };
 
 void TestCanvas::lineToMovesThePen()
@@ -181,6 +184,94 @@ void TestCanvas::aHeldCopyKeepsItsPixels()
     QImage expected(6, 5, QImage::Format_RGB32);
     expected.fill(clWhite);
     QCOMPARE(copy, expected);
+}
+
+namespace {
+
+// A background over all of a 40 x 20 surface, three tiles by two: white rows,
+// a green frame, a red column; it ends with a red pen at (20, 20).
+void drawBackground(TCanvas& c)
+{
+    c.Pen.Color = clWhite;
+    for (int y = 0; y < 20; ++y)
+        c.MoveTo(0, y), c.LineTo(40, y);
+    c.Pen.Color = clGreen;
+    c.Rectangle(0, 0, 40, 20);
+    c.Pen.Color = clRed;
+    c.MoveTo(20, 0), c.LineTo(20, 20);
+}
+
+} // namespace
+
+void TestCanvas::backgroundIsPutBack_data()
+{
+    // Each way of writing pixels over the background, and the tiles it touches.
+    QTest::addColumn<std::function<void(TCanvas&)>>("draw");
+    QTest::addColumn<QRegion>("written");
+    QTest::newRow("horizontal") << std::function([](TCanvas& c) { c.MoveTo(0, 3), c.LineTo(40, 3); })
+                                << QRegion(0, 0, 40, 16);
+    QTest::newRow("vertical") << std::function([](TCanvas& c) { c.MoveTo(35, 0), c.LineTo(35, 20); })
+                              << QRegion(32, 0, 8, 20);
+    QTest::newRow("slanted") << std::function([](TCanvas& c) { c.MoveTo(2, 2), c.LineTo(12, 19); })
+                             << QRegion(0, 0, 16, 20);
+    QTest::newRow("rectangle") << std::function([](TCanvas& c) { c.Rectangle(18, 14, 30, 18); })
+                               << QRegion(16, 0, 16, 20);
+    QTest::newRow("text") << std::function([](TCanvas& c) { c.TextOut(2, 2, QStringLiteral("30")); })
+                          << QRegion(0, 0, 16, 16);
+    QTest::newRow("nothing") << std::function([](TCanvas& c) { c.MoveTo(5, 5); }) << QRegion();
+}
+
+void TestCanvas::backgroundIsPutBack()
+{
+    QFETCH(std::function<void(TCanvas&)>, draw);
+    QFETCH(QRegion, written);
+    TCanvas c(40, 20);
+    int runs = 0;
+    c.DrawBackground([&] { ++runs, drawBackground(c); });
+    const QImage background = c.image().copy();
+    QCOMPARE(c.TakeChangedRegion(), QRegion(0, 0, 40, 20));
+
+    c.Pen.Color = clBlue;
+    c.Font.Color = clBlue;
+    draw(c);
+    QCOMPARE(c.TakeChangedRegion(), written);
+    c.Pen.Color = clGreen;
+    c.Font.Color = clGreen;
+    c.MoveTo(-7, 3);
+    c.DrawBackground([&] { ++runs, drawBackground(c); });
+    QCOMPARE(runs, 1);
+    QCOMPARE(c.image(), background);
+    QCOMPARE(c.TakeChangedRegion(), written);   // what was put back
+    QCOMPARE(c.Pen.Color, clRed);
+    QCOMPARE(c.Font.Color, clBlack);
+    QCOMPARE(c.PenPos, (TPoint{20, 20}));
+
+    // Drawn over again, and put back again.
+    c.MoveTo(0, 0), c.LineTo(39, 19);
+    c.DrawBackground([&] { ++runs, drawBackground(c); });
+    QCOMPARE(c.image(), background);
+    QCOMPARE(runs, 1);
+}
+
+void TestCanvas::partialBackgroundIsDrawnEveryTime()
+{
+    // Without its last row whole, the background would keep what lay there.
+    TCanvas c(40, 20);
+    int runs = 0;
+    const auto partial = [&] {
+        ++runs;
+        c.Pen.Color = clGreen;
+        for (int y = 0; y < 19; ++y)
+            c.MoveTo(0, y), c.LineTo(40, y);
+        c.MoveTo(0, 19), c.LineTo(39, 19);
+    };
+    c.DrawBackground(partial);
+    c.Pen.Color = clRed;
+    c.MoveTo(39, 0), c.LineTo(39, 20);
+    c.DrawBackground(partial);
+    QCOMPARE(runs, 2);
+    QCOMPARE(c.pixel(39, 19), clRed);
+    QCOMPARE(c.pixel(39, 18), clGreen);
 }
 
 QTEST_MAIN(TestCanvas)

@@ -52,6 +52,8 @@ struct DrawCounter {
 int operationsOfOneSum()
 {
     TForm1 form;
+    // The first erase draws the grid and keeps it; later ones put it back.
+    form.BtSuma->click();
     DrawCounter counter(form);
     form.BtSuma->click();
     return counter.operations;
@@ -121,14 +123,6 @@ DialogScript::Answer confirm()
         else
             box->accept();
     };
-}
-
-QAction* action(TForm1& form, const QString& caption)
-{
-    for (QAction* a : plotMenu(form)->findChildren<QAction*>())
-        if (a->text() == caption)
-            return a;
-    return nullptr;
 }
 
 QByteArray readFile(const QString& path)

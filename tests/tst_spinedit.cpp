@@ -72,6 +72,7 @@ private slots:
     void stepsStopAtTheEdges();
     void stepsFromATypedValue();
     void cursorKeysStep();
+    void cursorKeyStepPaintsTheBoxOnce();
     void clickStepsOnRelease();
     void holdingRepeats_data();
     void holdingRepeats();
@@ -204,6 +205,36 @@ void TestSpinEdit::cursorKeysStep()
     QCOMPARE(f.form.SpinEdit1->text(), QStringLiteral("95"));
     QCOMPARE(f.changes, 3);
     QCOMPARE(f.pixelAt(90, 300 - 275), clNavy);   // the sum at 95 %
+}
+
+// Counts the paint events a widget receives.
+struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+void TestSpinEdit::cursorKeyStepPaintsTheBoxOnce()
+{
+    LiveForm f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    TSpinEdit* box = f.form.SpEd2F;
+    box->setFocus();
+    QTest::qWait(20);
+    PaintCount count;
+    box->installEventFilter(&count);
+    for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Down}) {
+        const int before = count.paints;
+        QTest::keyPress(box, key);
+        QTRY_COMPARE(count.paints, before + 1);
+        QTest::keyRelease(box, key);
+        QCoreApplication::processEvents();
+        QCOMPARE(count.paints, before + 1);
+    }
+    QCOMPARE(box->text(), QStringLiteral("-1"));
 }
 
 void TestSpinEdit::clickStepsOnRelease()

@@ -25,6 +25,7 @@ class TestWindow : public QObject {
 private slots:
     void windowSettings();
     void startValues();
+    void closeGlyphComesWithTheFirstFrame();
     void controlsAtTheirPlaces_data();
     void controlsAtTheirPlaces();
     void focusStartsOnTheFirstButton();
@@ -63,9 +64,18 @@ void TestWindow::startValues()
         QCOMPARE(box->text(), QStringLiteral("0"));
     QVERIFY(form.Memo1->isHidden());
     QCOMPARE(form.BtSale->text(), QStringLiteral("&Salir"));
-    QVERIFY(!form.BtSale->icon().isNull());
     QCOMPARE(form.LA2->text(), QStringLiteral("2\u00BA Arm\u00F3nico"));
     QCOMPARE(form.BtInfo->text(), QStringLiteral("Informaci\u00F3n"));
+}
+
+void TestWindow::closeGlyphComesWithTheFirstFrame()
+{
+    TForm1 form;
+    QVERIFY(form.BtSale->icon().isNull());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY(!form.BtSale->icon().isNull());
+    QVERIFY(form.BtDibu->icon().isNull());
 }
 
 void TestWindow::controlsAtTheirPlaces_data()

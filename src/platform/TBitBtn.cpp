@@ -10,6 +10,9 @@ TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent)
     // Outside a dialog Qt clicks a focused button on Enter only when it is an
     // auto-default button.
     setAutoDefault(true);
+    glyphSoon_.setSingleShot(true);
+    glyphSoon_.setInterval(0);
+    connect(&glyphSoon_, &QTimer::timeout, this, [this] { SetKind(kind_); });
     connect(this, &QPushButton::clicked, this, [this] {
         if (OnClick)
             OnClick(this);
@@ -21,8 +24,25 @@ TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent)
 void TBitBtn::SetKind(TBitBtnKind kind)
 {
     kind_ = kind;
-    if (kind == TBitBtnKind::bkClose)
+    // The style's close glyph follows the desktop's icon theme, and the first
+    // look-up of a themed icon reads the theme's whole index: a fifth of what
+    // the program does before its first frame. The glyph comes just after
+    // the button's first paint, unless that has already happened.
+    glyphPending_ = kind == TBitBtnKind::bkClose && !painted_;
+    if (kind == TBitBtnKind::bkClose && painted_)
         setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton, nullptr, this));
+}
+
+void TBitBtn::paintEvent(QPaintEvent* event)
+{
+    QPushButton::paintEvent(event);
+    painted_ = true;
+    if (glyphPending_) {
+        glyphPending_ = false;
+        // From the event loop: the frame this paint belongs to reaches the
+        // screen first.
+        glyphSoon_.start();
+    }
 }
 
 void TBitBtn::keyPressEvent(QKeyEvent* event)

@@ -1,11 +1,13 @@
 // A push button that may carry a glyph. Enter and Space click it while it has
 // the focus, and so does its mnemonic letter, with or without Alt (and in
-// either case), as long as a button holds the focus. The close kind closes the window it stands in.
+// either case), as long as a button holds the focus. The close kind closes the window it stands in,
+// and shows the style's close glyph from just after its first paint.
 #pragma once
 
 #include "TControl.h"
 
 #include <QPushButton>
+#include <QTimer>
 
 enum class TBitBtnKind { bkCustom, bkClose };
 
@@ -20,7 +22,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     TBitBtnKind kind_ = TBitBtnKind::bkCustom;
+    bool painted_ = false;
+    bool glyphPending_ = false;
+    QTimer glyphSoon_;
 };

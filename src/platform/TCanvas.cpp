@@ -53,10 +53,13 @@ std::pair<int, int> axisRun(std::int64_t start, std::int64_t end, int extent)
 
 TCanvas::TCanvas(int width, int height)
     : image_(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32),
-      rowColour_(std::size_t(std::max(height, 0)), clWhite)
+      rowColour_(std::size_t(std::max(height, 0)), clWhite),
+      tileColumns_((std::max(width, 0) + kTile - 1) / kTile),
+      tiles_(std::size_t(tileColumns_) * std::size_t((std::max(height, 0) + kTile - 1) / kTile), 0)
 {
     image_.fill(clWhite);
 }
+
 
 const QFont& TCanvas::textFont()
 {
@@ -97,12 +100,23 @@ void TCanvas::beginWrite()
     stride_ = image_.bytesPerLine() / qsizetype(sizeof(QRgb));
 }
 
+void TCanvas::markWritten(int y, int x1, int x2)
+{
+    unsigned char* tile = tiles_.data() + std::size_t(y / kTile) * tileColumns_;
+    for (int t = x1 / kTile, last = (x2 - 1) / kTile; t <= last; ++t)
+        tile[t] = kChanged | kOffBackground;
+}
+
 void TCanvas::fillSpan(int y, int x1, int x2, TColor colour)
 {
+    const bool whole = x1 == 0 && x2 == width();
+    if (recording_ && whole)
+        rowWritten_[std::size_t(y)] = true;
     if (rowIs(y, colour))
         return;
     fillPixels(row(y) + x1, x2 - x1, colour);
-    rowColour_[y] = x1 == 0 && x2 == width() ? colour : kMixedRow;
+    rowColour_[y] = whole ? colour : kMixedRow;
+    markWritten(y, x1, x2);
 }
 
 void TCanvas::setPixel(int x, int y, TColor colour)
@@ -111,6 +125,7 @@ void TCanvas::setPixel(int x, int y, TColor colour)
         return;
     row(y)[x] = colour;
     rowColour_[y] = kMixedRow;
+    tiles_[std::size_t(y / kTile) * tileColumns_ + x / kTile] = kChanged | kOffBackground;
 }
 
 void TCanvas::MoveTo(std::int64_t x, std::int64_t y) { PenPos = {x, y}; }
@@ -249,8 +264,11 @@ void TCanvas::paintText(int x, int y, const QString& text)
     p.fillRect(x, y, textWidth(text), textHeight(), QColor::fromRgb(clWhite));
     p.setPen(QColor::fromRgb(Font.Color));
     p.drawText(x, y + QFontMetrics(textFont()).ascent(), text);
-    // Where the glyphs went is the painter's business: no row stays plain.
+    // Where the glyphs went is the painter's business: no row stays plain,
+    // no tile is known to be unchanged, and no recording qualifies.
     std::fill(rowColour_.begin(), rowColour_.end(), kMixedRow);
+    std::fill(tiles_.begin(), tiles_.end(), kChanged | kOffBackground);
+    recordedWhole_ = false;
 }
 
 void TCanvas::TextOut(std::int64_t x, std::int64_t y, const QString& text)
@@ -275,9 +293,102 @@ void TCanvas::TextOut(std::int64_t x, std::int64_t y, const QString& text)
                     if (s.written[at + (px - left)])
                         pixels[px] = s.pixels[at + (px - left)];
                 rowColour_[py] = kMixedRow;
+                if (cx0 < cx1)
+                    markWritten(py, cx0, cx1);
             }
         }
     }
     PenPos = {saturatingAdd(x, tw), y};
     changed();
+}
+
+void TCanvas::DrawBackground(const std::function<void()>& draw)
+{
+    if (background_) {
+        restoreBackground();
+        changed();
+        return;
+    }
+    recording_ = true;
+    recordedWhole_ = true;
+    rowWritten_.assign(std::size_t(height()), false);
+    draw();
+    recording_ = false;
+    // Every pixel written, and by our own rules: the result is the same
+    // whatever the raster held before.
+    if (recordedWhole_ && std::all_of(rowWritten_.begin(), rowWritten_.end(), [](bool w) { return w; })) {
+        background_ = std::make_unique<Background>(Background{image_.copy(), rowColour_, Pen, Font, PenPos});
+        for (unsigned char& t : tiles_)
+            t &= ~kOffBackground;
+    }
+    rowWritten_.clear();
+}
+
+void TCanvas::restoreBackground()
+{
+    beginWrite();
+    const Background& b = *background_;
+    const QRgb* from = reinterpret_cast<const QRgb*>(b.pixels.constBits());
+    const qsizetype fromStride = b.pixels.bytesPerLine() / qsizetype(sizeof(QRgb));
+    const int w = width(), h = height();
+    for (int ty = 0; ty * kTile < h; ++ty) {
+        unsigned char* tile = tiles_.data() + std::size_t(ty) * tileColumns_;
+        for (int tx = 0; tx < tileColumns_; ++tx) {
+            if (!(tile[tx] & kOffBackground))
+                continue;
+            // The run of tiles to put back on this tile row.
+            int end = tx;
+            while (end < tileColumns_ && (tile[end] & kOffBackground))
+                tile[end++] = kChanged;
+            const int x1 = tx * kTile, x2 = std::min(end * kTile, w);
+            for (int y = ty * kTile, y2 = std::min(y + kTile, h); y < y2; ++y)
+                std::memcpy(row(y) + x1, from + y * fromStride + x1, std::size_t(x2 - x1) * sizeof(QRgb));
+            tx = end;
+        }
+    }
+    rowColour_ = b.rowColour;
+    Pen = b.pen;
+    Font = b.font;
+    PenPos = b.penPos;
+}
+
+QRegion TCanvas::TakeChangedRegion()
+{
+    // Runs of changed tiles, a band per tile row, and a band that repeats the
+    // runs of the one above merged into it: the order and shape that
+    // QRegion::setRects asks for.
+    std::vector<QRect> rects;
+    const int w = width(), h = height();
+    std::size_t band = 0;   // where the last band begins
+    for (int ty = 0; ty * kTile < h; ++ty) {
+        unsigned char* tile = tiles_.data() + std::size_t(ty) * tileColumns_;
+        const int top = ty * kTile, bandHeight = std::min(kTile, h - top);
+        const std::size_t start = rects.size();
+        for (int tx = 0; tx < tileColumns_; ++tx) {
+            if (!(tile[tx] & kChanged))
+                continue;
+            int end = tx;
+            while (end < tileColumns_ && (tile[end] & kChanged))
+                tile[end++] &= ~kChanged;
+            rects.emplace_back(tx * kTile, top, std::min(end * kTile, w) - tx * kTile, bandHeight);
+            tx = end;
+        }
+        const std::size_t count = rects.size() - start;
+        const bool continues = count > 0 && band < start && start - band == count
+                               && rects[band].y() + rects[band].height() == top
+                               && std::equal(rects.begin() + qsizetype(band), rects.begin() + qsizetype(start),
+                                             rects.begin() + qsizetype(start), [](const QRect& a, const QRect& b) {
+                                                 return a.x() == b.x() && a.width() == b.width();
+                                             });
+        if (continues) {
+            for (std::size_t i = band; i < start; ++i)
+                rects[i].setHeight(rects[i].height() + bandHeight);
+            rects.resize(start);
+        } else if (count > 0) {
+            band = start;
+        }
+    }
+    QRegion region;
+    region.setRects(rects.data(), int(rects.size()));
+    return region;
 }

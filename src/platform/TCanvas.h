@@ -8,10 +8,12 @@
 
 #include <QFont>
 #include <QImage>
+#include <QRegion>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 struct TPoint {
@@ -49,8 +51,19 @@ public:
     int textWidth(const QString& text) const;
     int textHeight() const;
 
+    // Draws the background that the owner clears to, often: draw must write
+    // every pixel, through full-width spans, read nothing the raster held and
+    // leave the same pixels, pen and font each time. The first call runs it
+    // and keeps what it left; later calls put that back, copying only the
+    // parts of the raster written since.
+    void DrawBackground(const std::function<void()>& draw);
+
     // Called after every drawing operation, so the owner can schedule a repaint.
     std::function<void()> OnChange;
+    // The parts of the raster written since the last call: tiles of kTile
+    // pixels, cut at the raster's edges.
+    QRegion TakeChangedRegion();
+    static constexpr int kTile = 16;
 
 private:
     // The pixels a text leaves, taken once per text and colour from the
@@ -79,6 +92,9 @@ private:
     TextStamp makeStamp(const QString& text, TColor colour) const;
     void paintText(int x, int y, const QString& text);
     void changed();
+    // Marks [x1, x2) of row y as written: changed, and no longer the background.
+    void markWritten(int y, int x1, int x2);
+    void restoreBackground();
 
     QImage image_;
     QRgb* bits_ = nullptr;
@@ -89,4 +105,24 @@ private:
     static constexpr TColor kMixedRow = 0;
     std::vector<TColor> rowColour_;
     std::vector<TextStamp> stamps_;
+
+    // Per tile, row by row: kChanged until TakeChangedRegion reports it,
+    // kOffBackground until the background is put back over it.
+    enum : unsigned char { kChanged = 1, kOffBackground = 2 };
+    int tileColumns_ = 0;
+    std::vector<unsigned char> tiles_;
+
+    // What DrawBackground keeps, once its first run has shown that it wrote
+    // every row whole and drew no text through the painter.
+    struct Background {
+        QImage pixels;
+        std::vector<TColor> rowColour;
+        TPen pen;
+        TFont font;
+        TPoint penPos;
+    };
+    std::unique_ptr<Background> background_;
+    bool recording_ = false;
+    bool recordedWhole_ = false;    // whether the drawing being recorded still qualifies
+    std::vector<bool> rowWritten_;  // during the recording: rows filled whole
 };

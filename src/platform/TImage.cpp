@@ -5,12 +5,43 @@
 #include <QPaintEvent>
 #include <QRegion>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+
+namespace {
+
+// The part r of an RGB32 image, each pixel a factor x factor block.
+QImage enlargedPart(const QImage& image, const QRect& r, int factor)
+{
+    QImage out(r.size() * factor, QImage::Format_RGB32);
+    const std::size_t rowBytes = std::size_t(out.width()) * sizeof(QRgb);
+    for (int y = 0; y < r.height(); ++y) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(image.constScanLine(r.y() + y)) + r.x();
+        QRgb* to = reinterpret_cast<QRgb*>(out.scanLine(y * factor));
+        if (factor == 2) {
+            // The common high-density ratio, in a loop the compiler unrolls.
+            for (qsizetype x = 0; x < r.width(); ++x)
+                to[2 * x] = to[2 * x + 1] = from[x];
+        } else {
+            for (qsizetype x = 0; x < r.width(); ++x)
+                std::fill_n(to + x * factor, factor, from[x]);
+        }
+        for (int k = 1; k < factor; ++k)
+            std::memcpy(out.scanLine(y * factor + k), to, rowBytes);
+    }
+    return out;
+}
+
+} // namespace
 
 TImage::TImage(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
+    repaintSoon_.setSingleShot(true);
+    repaintSoon_.setInterval(0);
+    connect(&repaintSoon_, &QTimer::timeout, this, &TImage::repaintChanged);
 }
 
 TImage::~TImage() = default;
@@ -21,13 +52,28 @@ TCanvas& TImage::Canvas()
         canvas_ = std::make_unique<TCanvas>(width(), height());
         // Many drawing calls make one repaint: ask once until it has happened.
         canvas_->OnChange = [this] {
-            if (!repaintPending_) {
-                repaintPending_ = true;
-                update();
-            }
+            if (!repaintSoon_.isActive())
+                repaintSoon_.start();
         };
     }
     return *canvas_;
+}
+
+bool TImage::showsSurfaceAsIs() const
+{
+    const qreal dpr = devicePixelRatioF();
+    return size() == canvas_->image().size() && dpr == std::floor(dpr);
+}
+
+void TImage::repaintChanged()
+{
+    // Where the widget's pixels are the surface's, only the changed part
+    // needs copying to the screen; otherwise the whole is repainted.
+    const QRegion changed = canvas_->TakeChangedRegion();
+    if (showsSurfaceAsIs())
+        update(changed);
+    else
+        update();
 }
 
 void TImage::SetContent(unsigned content)
@@ -43,15 +89,25 @@ void TImage::SetContent(unsigned content)
 
 void TImage::paintEvent(QPaintEvent* event)
 {
-    repaintPending_ = false;
     if (!canvas_)
         return;
     QPainter p(this);
     const QImage& image = canvas_->image();
     const qreal dpr = devicePixelRatioF();
-    if (dpr == 1.0 && size() == image.size()) {
-        const QRect r = event->rect();
-        p.drawImage(r.topLeft(), image, r);
+    if (showsSurfaceAsIs()) {
+        // Logical pixels are the surface's: copy the parts asked for, at a
+        // ratio above 1 enlarged here, pixel for pixel. Qt's own enlarging
+        // of an image, clipped to the many rectangles of a curve's tiles,
+        // costs several times the rest of a redraw.
+        const int factor = int(dpr);
+        if (factor == 1) {
+            for (const QRect& r : event->region())
+                p.drawImage(r, image, r);
+        } else {
+            p.setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
+            for (const QRect& r : event->region())
+                p.drawImage(r.topLeft() * factor, enlargedPart(image, r, factor));
+        }
         return;
     }
 

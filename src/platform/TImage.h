@@ -8,6 +8,7 @@
 
 #include "TCanvas.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -31,7 +32,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Called once the drawing calls of one event are done, by a timer that
+    // the first of them starts: one repaint of what they changed.
+    void repaintChanged();
+    // Whether the widget is the surface's size at a whole device pixel
+    // ratio, so that its logical pixels are the surface's.
+    bool showsSurfaceAsIs() const;
+
     std::unique_ptr<TCanvas> canvas_;
-    bool repaintPending_ = false;
+    QTimer repaintSoon_;
     unsigned content_ = 0;
 };

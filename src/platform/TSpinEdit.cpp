@@ -76,9 +76,11 @@ void TSpinEdit::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Up:
         Step(+1);
+        showCursorNow(event);
         return;
     case Qt::Key_Down:
         Step(-1);
+        showCursorNow(event);
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -97,6 +99,22 @@ void TSpinEdit::keyPressEvent(QKeyEvent* event)
     if (!editingKey && !acceptsTyped(event->text()))
         return;
     QLineEdit::keyPressEvent(event);
+}
+
+void TSpinEdit::showCursorNow(QKeyEvent* event)
+{
+    // The line edit shows the cursor and restarts its blink on every key
+    // release. Done at the step, it joins the step's repaint, and the release
+    // of a cursor key need not paint the box a second time.
+    QLineEdit::keyReleaseEvent(event);
+    event->accept();
+}
+
+void TSpinEdit::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)
+        return;
+    QLineEdit::keyReleaseEvent(event);
 }
 
 void TSpinEdit::inputMethodEvent(QInputMethodEvent* event)

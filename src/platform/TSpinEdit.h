@@ -34,6 +34,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -41,6 +42,7 @@ protected:
 
 private:
     void writeText(const QString& text);
+    void showCursorNow(QKeyEvent* event);
     // Whether every character typed is one a box takes; beeps when not.
     bool acceptsTyped(const QString& typed) const;
 

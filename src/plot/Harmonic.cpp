@@ -2,41 +2,65 @@
 
 #include "PlotConstants.h"
 
+#include <array>
 #include <cmath>
 
 namespace plot {
 
 namespace {
 
-// amplitude x sin(n x pi / 180), n the harmonic's own angle in degrees.
-double termOfHarmonicAngle(long double n, double amplitude)
-{
-    const long double angle = (n * kPi) / 180.0L;
-    return double(std::sin(angle) * static_cast<long double>(amplitude));
-}
+long double sineOfDegreesByLibrary(long double n) { return std::sin((n * kPi) / 180.0L); }
+
+// The whole degrees (degree + phase) x harmonic of every sample and harmonic
+// with a phase within a turn either way, which is all the boxes' ranges give.
+constexpr int kFirstMemoDegree = -kLastHarmonic * 360;
+constexpr int kLastMemoDegree = kLastHarmonic * (kLastDegree + 360);
 
 template <auto term, typename Degree>
 double sumOfTerms(Degree degree, const HarmonicTerms& terms)
 {
     double sum = 0.0;
-    for (std::int32_t k = 1; k <= 7; ++k)
+    for (std::int32_t k = 1; k <= kLastHarmonic; ++k) {
+        // A term of amplitude zero is a zero of either sign. The sum starts
+        // at +0 and so never is -0 (rounding to nearest, only -0 + -0 gives
+        // -0), and adding a zero to it changes no bit: the term is skipped.
+        if (terms.amplitude[k - 1] == 0.0)
+            continue;
         sum += term(degree, k, terms.amplitude[k - 1], terms.phase[k - 1]);
+    }
     return sum;
 }
 
 } // namespace
+
+long double sineOfWholeDegrees(long double n)
+{
+    // A sum takes 2527 sines and the extended sine is most of its cost; the
+    // table holds the library's own values, so nothing drawn changes.
+    using Table = std::array<long double, std::size_t(kLastMemoDegree - kFirstMemoDegree + 1)>;
+    static const Table table = [] {
+        Table t;
+        for (int i = kFirstMemoDegree; i <= kLastMemoDegree; ++i)
+            t[std::size_t(i - kFirstMemoDegree)] = sineOfDegreesByLibrary(i);
+        return t;
+    }();
+    if (n >= kFirstMemoDegree && n <= kLastMemoDegree)
+        return table[std::size_t(static_cast<std::int64_t>(n) - kFirstMemoDegree)];
+    return sineOfDegreesByLibrary(n);
+}
 
 double harmonicValue(std::int32_t degree, std::int32_t harmonic, double amplitude, std::int32_t phase)
 {
     // The integer product is exact in the extended type's 64-bit mantissa,
     // for any 32-bit arguments.
     const long double n = static_cast<long double>(std::int64_t(degree) + phase) * harmonic;
-    return termOfHarmonicAngle(n, amplitude);
+    return double(sineOfWholeDegrees(n) * static_cast<long double>(amplitude));
 }
 
 double harmonicValueAt(long double degree, std::int32_t harmonic, double amplitude, std::int32_t phase)
 {
-    return termOfHarmonicAngle((degree + phase) * harmonic, amplitude);
+    // Between whole degrees the library's sine itself: the table holds its values.
+    return double(sineOfDegreesByLibrary((degree + phase) * harmonic) * static_cast<long double>(amplitude));
 }
 
 double sumOfHarmonics(std::int32_t degree, const HarmonicTerms& terms)

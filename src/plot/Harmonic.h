@@ -13,6 +13,14 @@ namespace plot {
 // pi to the 64-bit mantissa of the extended type.
 inline constexpr long double kPi = 3.14159265358979323851L;
 
+// The highest harmonic of the sum.
+inline constexpr int kLastHarmonic = 7;
+
+// sin(n x pi / 180) in extended precision for a whole number n, exactly as
+// std::sin gives it: from a table built on first use for the n that the
+// boxes' ranges give, from std::sin itself for any other.
+long double sineOfWholeDegrees(long double n);
+
 // amplitude x sin(((degree + phase) x harmonic) x pi / 180), the sine in
 // extended precision and the product rounded to a double.
 double harmonicValue(std::int32_t degree, std::int32_t harmonic, double amplitude, std::int32_t phase);

@@ -39,9 +39,13 @@ void TForm1::Reticula()
 
 void TForm1::Borra()
 {
-    Image1->Canvas().Pen.Color = clWhite;
-    for (int y = 0; y <= plot::kHeight; ++y)
-        Linea(0, y, plot::kWidth, y);
-    Reticula();
+    // The erased grid is the canvas's background: drawn once, then put back
+    // where a curve has been.
+    Image1->Canvas().DrawBackground([this] {
+        Image1->Canvas().Pen.Color = clWhite;
+        for (int y = 0; y <= plot::kHeight; ++y)
+            Linea(0, y, plot::kWidth, y);
+        Reticula();
+    });
     Image1->SetContent(a11y::kGridOnly);
 }
