@@ -33,10 +33,12 @@ double sumOfTerms(Degree degree, const HarmonicTerms& terms)
 
 } // namespace
 
-long double sineOfWholeDegrees(long double n)
+long double sineOfWholeDegrees(std::int64_t n)
 {
     // A sum takes 2527 sines and the extended sine is most of its cost; the
-    // table holds the library's own values, so nothing drawn changes.
+    // table holds the library's own values, so nothing drawn changes. It is
+    // indexed by the integer itself: converting the extended value back to
+    // an integer would change the x87 rounding mode twice per sine.
     using Table = std::array<long double, std::size_t(kLastMemoDegree - kFirstMemoDegree + 1)>;
     static const Table table = [] {
         Table t;
@@ -45,16 +47,20 @@ long double sineOfWholeDegrees(long double n)
         return t;
     }();
     if (n >= kFirstMemoDegree && n <= kLastMemoDegree)
-        return table[std::size_t(static_cast<std::int64_t>(n) - kFirstMemoDegree)];
-    return sineOfDegreesByLibrary(n);
+        return table[std::size_t(n - kFirstMemoDegree)];
+    return sineOfDegreesByLibrary(static_cast<long double>(n));
 }
 
 double harmonicValue(std::int32_t degree, std::int32_t harmonic, double amplitude, std::int32_t phase)
 {
-    // The integer product is exact in the extended type's 64-bit mantissa,
-    // for any 32-bit arguments.
-    const long double n = static_cast<long double>(std::int64_t(degree) + phase) * harmonic;
-    return double(sineOfWholeDegrees(n) * static_cast<long double>(amplitude));
+    const std::int64_t base = std::int64_t(degree) + phase;
+    // For the sum's harmonics, 1 to 7, the product is exact in 64 bits (and
+    // in the extended type's 64-bit mantissa); for any other 32-bit harmonic
+    // it is formed in the extended type, where it is exact too.
+    if (harmonic >= 1 && harmonic <= kLastHarmonic)
+        return double(sineOfWholeDegrees(base * harmonic) * static_cast<long double>(amplitude));
+    const long double n = static_cast<long double>(base) * harmonic;
+    return double(sineOfDegreesByLibrary(n) * static_cast<long double>(amplitude));
 }
 
 double harmonicValueAt(long double degree, std::int32_t harmonic, double amplitude, std::int32_t phase)

@@ -19,7 +19,7 @@ inline constexpr int kLastHarmonic = 7;
 // sin(n x pi / 180) in extended precision for a whole number n, exactly as
 // std::sin gives it: from a table built on first use for the n that the
 // boxes' ranges give, from std::sin itself for any other.
-long double sineOfWholeDegrees(long double n);
+long double sineOfWholeDegrees(std::int64_t n);
 
 // amplitude x sin(((degree + phase) x harmonic) x pi / 180), the sine in
 // extended precision and the product rounded to a double.
