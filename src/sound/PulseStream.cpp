@@ -65,10 +65,10 @@ bool PulseStream::open(std::string& error)
         error = pa.error;
         return false;
     }
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, std::uint32_t(kSampleRate), 1};
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, std::uint32_t(kSampleRate), 1};
     const pa_buffer_attr buffer{std::uint32_t(-1), kBufferBytes, std::uint32_t(-1), std::uint32_t(-1), std::uint32_t(-1)};
     int code = 0;
-    stream_ = pa.simpleNew(nullptr, "Velmora", PA_STREAM_PLAYBACK, nullptr, "Suma de arm\u00F3nicos", &spec, nullptr,
+    stream_ = pa.simpleNew(nullptr, "Velmora", PA_STREAM_PLAYBACK, nullptr, "Suma de arm\u00F3nicos", &format, nullptr,
                            &buffer, &code);
     if (!stream_)
         error = pa.strerror(code);

@@ -1,5 +1,6 @@
 #include "Accessibility.h"
 
+#include "SetupBoxes.h"
 #include "Unit1.h"
 
 #include "platform/AccessibleControls.h"
@@ -80,20 +81,21 @@ QString describePlot(const TForm1& f, unsigned content)
     QStringList shown;
     if (content & kSum) {
         // A harmonic of amplitude 0 adds nothing to the curve, whatever its phase.
+        const setup::Setup s = readSetup(f);
         QStringList terms{QStringLiteral("fundamental")};
-        for (int k = 2; k <= 7; ++k) {
-            const std::int32_t a = f.AmplitudeBox(k)->Value();
+        for (int k = setup::kFirstHarmonic; k <= setup::kLastHarmonic; ++k) {
+            const std::int32_t a = s.amplitude[k - setup::kFirstHarmonic];
             if (a == 0)
                 continue;
             QString term = QStringLiteral("%1 arm\u00F3nico al %2 %").arg(ordinal(k)).arg(a);
-            if (const std::int32_t p = f.PhaseBox(k)->Value(); p != 0)
+            if (const std::int32_t p = s.phase[k - setup::kFirstHarmonic]; p != 0)
                 term += QStringLiteral(" con fase de %1 grados").arg(p);
             terms << term;
         }
         if (terms.size() == 1)
             terms.front() = QStringLiteral("solo la fundamental");
         shown << QStringLiteral("la suma de arm\u00F3nicos a escala %1 % (%2)")
-                     .arg(f.SpinEdit1->Value())
+                     .arg(s.scale)
                      .arg(terms.join(QStringLiteral(", ")));
     }
     if (content & kFundamental)
