@@ -1,20 +1,46 @@
 #include "Harmonic.h"
 
+#include "ExtendedArithmetic.h"
 #include "PlotConstants.h"
+#include "SineTable.h"
 
 #include <array>
-#include <cmath>
+#include <cstring>
 
 namespace plot {
 
 namespace {
 
-long double sineOfDegreesByLibrary(long double n) { return std::sin((n * kPi) / 180.0L); }
+// Every scale and amplitude a box can hold keeps a row's product below 2^60;
+// the bound only keeps the conversion defined should a value ever not be.
+constexpr std::int64_t kRowBound = std::int64_t(1) << 62;
 
-// The whole degrees (degree + phase) x harmonic of every sample and harmonic
-// with a phase within a turn either way, which is all the boxes' ranges give.
-constexpr int kFirstMemoDegree = -kLastHarmonic * 360;
-constexpr int kLastMemoDegree = kLastHarmonic * (kLastDegree + 360);
+// The whole degrees (degree + phase) x harmonic, or for a harmonic beyond the
+// sum's a number a whole number of turns from it: their product may not fit
+// in 64 bits.
+std::int64_t wholeDegrees(std::int32_t degree, std::int32_t harmonic, std::int32_t phase)
+{
+    const std::int64_t base = std::int64_t(degree) + phase;
+    if (harmonic >= 1 && harmonic <= kLastHarmonic)
+        return base * harmonic;
+    return std::int64_t(__int128(base) * harmonic % 360);
+}
+
+// Where the table holds the sine of n degrees. Outside the table n is
+// reduced modulo 360 exactly, into the table's most accurate turn: the
+// library's own sine of a far n rounds n x pi first, and those bits are that
+// library's alone.
+std::size_t tableIndex(std::int64_t n)
+{
+    if (n < kFirstTableDegree || n > kLastTableDegree) {
+        n %= 360;
+        if (n < 0)
+            n += 360;
+    }
+    return std::size_t(n - kFirstTableDegree);
+}
+
+const ExtendedBits& sineBits(std::int64_t n) { return kSineTable[tableIndex(n)]; }
 
 template <auto term, typename Degree>
 double sumOfTerms(Degree degree, const HarmonicTerms& terms)
@@ -31,42 +57,29 @@ double sumOfTerms(Degree degree, const HarmonicTerms& terms)
     return sum;
 }
 
-} // namespace
-
-long double sineOfWholeDegrees(std::int64_t n)
+#if VELMORA_X87
+// The table as long doubles, which the FPU loads as they are. Its bits are
+// a long double's first ten bytes.
+long double sineOnFpu(std::int64_t n)
 {
-    // A sum takes 2527 sines and the extended sine is most of its cost; the
-    // table holds the library's own values, so nothing drawn changes. It is
-    // indexed by the integer itself: converting the extended value back to
-    // an integer would change the x87 rounding mode twice per sine.
-    using Table = std::array<long double, std::size_t(kLastMemoDegree - kFirstMemoDegree + 1)>;
+    using Table = std::array<long double, kSineTableSize>;
     static const Table table = [] {
-        Table t;
-        for (int i = kFirstMemoDegree; i <= kLastMemoDegree; ++i)
-            t[std::size_t(i - kFirstMemoDegree)] = sineOfDegreesByLibrary(i);
+        Table t{};
+        for (std::size_t i = 0; i < t.size(); ++i)
+            std::memcpy(&t[i], &kSineTable[i], 10);
         return t;
     }();
-    if (n >= kFirstMemoDegree && n <= kLastMemoDegree)
-        return table[std::size_t(n - kFirstMemoDegree)];
-    return sineOfDegreesByLibrary(static_cast<long double>(n));
+    return table[tableIndex(n)];
 }
+#endif
+
+} // namespace
+
+namespace exact {
 
 double harmonicValue(std::int32_t degree, std::int32_t harmonic, double amplitude, std::int32_t phase)
 {
-    const std::int64_t base = std::int64_t(degree) + phase;
-    // For the sum's harmonics, 1 to 7, the product is exact in 64 bits (and
-    // in the extended type's 64-bit mantissa); for any other 32-bit harmonic
-    // it is formed in the extended type, where it is exact too.
-    if (harmonic >= 1 && harmonic <= kLastHarmonic)
-        return double(sineOfWholeDegrees(base * harmonic) * static_cast<long double>(amplitude));
-    const long double n = static_cast<long double>(base) * harmonic;
-    return double(sineOfDegreesByLibrary(n) * static_cast<long double>(amplitude));
-}
-
-double harmonicValueAt(long double degree, std::int32_t harmonic, double amplitude, std::int32_t phase)
-{
-    // Between whole degrees the library's sine itself: the table holds its values.
-    return double(sineOfDegreesByLibrary((degree + phase) * harmonic) * static_cast<long double>(amplitude));
+    return extendedProductToDouble(sineBits(wholeDegrees(degree, harmonic, phase)), amplitude);
 }
 
 double sumOfHarmonics(std::int32_t degree, const HarmonicTerms& terms)
@@ -74,10 +87,77 @@ double sumOfHarmonics(std::int32_t degree, const HarmonicTerms& terms)
     return sumOfTerms<&harmonicValue>(degree, terms);
 }
 
+std::int64_t rowOfValue(std::int64_t pixelScale, double value)
+{
+    return kZeroRow - extendedProductToInteger(pixelScale, value, kRowBound);
+}
+
+} // namespace exact
+
+#if VELMORA_X87
+namespace x87 {
+
+double harmonicValue(std::int32_t degree, std::int32_t harmonic, double amplitude, std::int32_t phase)
+{
+    return double(sineOnFpu(wholeDegrees(degree, harmonic, phase)) * static_cast<long double>(amplitude));
+}
+
+double sumOfHarmonics(std::int32_t degree, const HarmonicTerms& terms)
+{
+    return sumOfTerms<&harmonicValue>(degree, terms);
+}
+
+std::int64_t rowOfValue(std::int64_t pixelScale, double value)
+{
+    const long double r = static_cast<long double>(pixelScale) * static_cast<long double>(value);
+    constexpr long double kBound = kRowBound;
+    if (std::isnan(r))
+        return kZeroRow;
+    if (std::fabs(r) > kBound)
+        return r > 0 ? kZeroRow - kRowBound : kZeroRow + kRowBound;
+    return kZeroRow - std::llrint(r);
+}
+
+} // namespace x87
+#endif
+
+// The products on the FPU where it is the x87 and faster than the integers.
+#if VELMORA_X87
+namespace fastest = x87;
+#else
+namespace fastest = exact;
+#endif
+
+long double sineOfWholeDegrees(std::int64_t n)
+{
+#if VELMORA_X87
+    return sineOnFpu(n);
+#else
+    return toLongDouble(sineBits(n));
+#endif
+}
+
+double harmonicValue(std::int32_t degree, std::int32_t harmonic, double amplitude, std::int32_t phase)
+{
+    return fastest::harmonicValue(degree, harmonic, amplitude, phase);
+}
+
+double harmonicValueAt(long double degree, std::int32_t harmonic, double amplitude, std::int32_t phase)
+{
+    return double(sineOfDegreesByLibrary((degree + phase) * harmonic) * static_cast<long double>(amplitude));
+}
+
+double sumOfHarmonics(std::int32_t degree, const HarmonicTerms& terms)
+{
+    return fastest::sumOfHarmonics(degree, terms);
+}
+
 double sumOfHarmonicsAt(long double degree, const HarmonicTerms& terms)
 {
     return sumOfTerms<&harmonicValueAt>(degree, terms);
 }
+
+std::int64_t rowOfValue(std::int64_t pixelScale, double value) { return fastest::rowOfValue(pixelScale, value); }
 
 HarmonicTerms termsOfBoxes(std::span<const std::int32_t, 6> amplitudePercent,
                            std::span<const std::int32_t, 6> phase)
@@ -96,18 +176,5 @@ double amplitudeOfPercent(std::int32_t percent)
 }
 
 std::int64_t pixelScaleOfPercent(std::int32_t scale) { return (std::int64_t(scale) * kPixelsPerUnit) / 100; }
-
-std::int64_t rowOfValue(std::int64_t pixelScale, double value)
-{
-    const long double r = static_cast<long double>(pixelScale) * static_cast<long double>(value);
-    // Every scale and amplitude a box can hold keeps |r| below 2^60; the
-    // bound only keeps the conversion defined should a value ever not be.
-    constexpr long double kBound = 0x1p62L;
-    if (std::isnan(r))
-        return kZeroRow;
-    if (std::fabs(r) > kBound)
-        return r > 0 ? kZeroRow - std::int64_t(kBound) : kZeroRow + std::int64_t(kBound);
-    return kZeroRow - std::llrint(r);
-}
 
 } // namespace plot

@@ -1,0 +1,377 @@
+// The sum's rows and bits on this machine against the x87 desktop's, over
+// families of set-ups. On x86-64 it computes every set-up both ways, on the
+// FPU and with integers, compares the two in full, and writes what the FPU
+// gave as a reference: for each set-up a hash of its rows and one of its
+// sums. On any other machine it compares its own against that reference and
+// counts, family by family, the set-ups whose rows or sums differ.
+//   velmora_differential --write REFERENCE    (x86-64 only)
+//   velmora_differential --check REFERENCE
+// The plot's sources are built into it directly: no Qt on any target.
+#include "plot/Harmonic.h"
+#include "plot/PlotConstants.h"
+#include "setup/Examples.h"
+#include "setup/Setup.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
+
+namespace {
+
+using setup::kHarmonicCount;
+
+std::uint64_t mix(std::uint64_t z)
+{
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+// A small generator that gives the same numbers on every machine.
+struct Random {
+    std::uint64_t state;
+    std::uint64_t next() { return mix(state += 0x9E3779B97F4A7C15ull); }
+    // A whole number from min to max, each step apart.
+    std::int32_t in(std::int32_t min, std::int32_t max, std::int32_t step = 1)
+    {
+        return min + step * std::int32_t(next() % std::uint64_t((max - min) / step + 1));
+    }
+};
+
+// One set-up of the boxes, drawn at one or more scales.
+struct Case {
+    std::array<std::int32_t, kHarmonicCount> amplitude{}, phase{};
+    std::vector<std::int32_t> scales;
+};
+
+std::vector<std::int32_t> scalesBy(std::int32_t step)
+{
+    std::vector<std::int32_t> s;
+    for (std::int32_t v = setup::kScaleRange.min; v <= setup::kScaleRange.max; v += step)
+        s.push_back(v);
+    return s;
+}
+
+constexpr setup::Range kA = setup::kAmplitudeRange, kP = setup::kPhaseRange, kS = setup::kScaleRange;
+
+// The first multiple of step at or above v.
+std::int32_t firstMultiple(std::int32_t v, std::int32_t step) { return v >= 0 ? (v + step - 1) / step * step : -(-v / step * step); }
+
+void uniform(std::size_t i, Case& c)
+{
+    Random r{mix(i) ^ 0x756E69666F726Dull};
+    c.scales = {r.in(kS.min, kS.max)};
+    for (int k = 0; k < kHarmonicCount; ++k) {
+        c.amplitude[k] = r.in(kA.min, kA.max);
+        c.phase[k] = r.in(kP.min, kP.max);
+    }
+}
+
+// Every value where the arrows' steps of 5 take it.
+void arrows(std::size_t i, Case& c)
+{
+    Random r{mix(i) ^ 0x6172726F7773ull};
+    c.scales = {r.in(kS.min, kS.max, 5)};
+    for (int k = 0; k < kHarmonicCount; ++k) {
+        c.amplitude[k] = r.in(kA.min, kA.max, 5);
+        c.phase[k] = r.in(firstMultiple(kP.min, 5), kP.max, 5);
+    }
+}
+
+// As a class sets it: half the harmonics off, the rest in steps of 5, the
+// phases in multiples of 15.
+void classroom(std::size_t i, Case& c)
+{
+    Random r{mix(i) ^ 0x636C617373ull};
+    c.scales = {r.in(kS.min, kS.max, 5)};
+    std::array<bool, kHarmonicCount> on{};
+    for (int left = kHarmonicCount / 2; left > 0;) {
+        const auto k = std::size_t(r.in(0, kHarmonicCount - 1));
+        if (!on[k]) {
+            on[k] = true;
+            --left;
+        }
+    }
+    for (int k = 0; k < kHarmonicCount; ++k) {
+        c.amplitude[k] = on[k] ? r.in(5, kA.max, 5) : 0;
+        c.phase[k] = r.in(firstMultiple(kP.min, 15), kP.max, 15);
+    }
+}
+
+constexpr std::int32_t kPhaseCount = kP.max - kP.min + 1;
+
+// Each harmonic alone at 100 %, at every phase and every scale.
+void alone(std::size_t i, Case& c)
+{
+    c.amplitude = {};
+    c.phase = {};
+    c.amplitude[i / kPhaseCount] = kA.max;
+    c.phase[i / kPhaseCount] = kP.min + std::int32_t(i % kPhaseCount);
+    c.scales = scalesBy(1);
+}
+
+// All six amplitudes equal and all six phases equal, at the arrows' scales.
+void equal(std::size_t i, Case& c)
+{
+    c.amplitude.fill(kA.min + std::int32_t(i / kPhaseCount));
+    c.phase.fill(kP.min + std::int32_t(i % kPhaseCount));
+    c.scales = scalesBy(5);
+}
+
+// The examples, at every scale.
+void examples(std::size_t i, Case& c)
+{
+    const setup::Setup& s = setup::examples()[i].setup;
+    c.amplitude = s.amplitude;
+    c.phase = s.phase;
+    c.scales = scalesBy(1);
+}
+
+struct Family {
+    const char* name;
+    std::size_t count;
+    void (*make)(std::size_t, Case&);
+};
+
+const Family kFamilies[] = {
+    {"uniform", 350000, uniform},
+    {"arrows", 350000, arrows},
+    {"classroom", 350000, classroom},
+    {"alone", std::size_t(kHarmonicCount) * kPhaseCount, alone},
+    {"equal", std::size_t(kA.max - kA.min + 1) * kPhaseCount, equal},
+    {"examples", setup::examples().size(), examples},
+};
+
+constexpr int kSamples = plot::kLastDegree + 1;
+
+// What one way of computing draws for a case: the sums, and the rows at each scale.
+struct Drawn {
+    std::array<double, kSamples> sums;
+    std::vector<std::int64_t> rows;
+};
+
+template <typename Sum, typename Row>
+void draw(const Case& c, Sum sum, Row row, Drawn& out)
+{
+    const plot::HarmonicTerms terms = plot::termsOfBoxes(c.amplitude, c.phase);
+    for (std::int32_t d = 0; d <= plot::kLastDegree; ++d)
+        out.sums[std::size_t(d)] = sum(d, terms);
+    out.rows.resize(c.scales.size() * kSamples);
+    std::size_t at = 0;
+    for (std::int32_t scale : c.scales) {
+        const std::int64_t pixels = plot::pixelScaleOfPercent(scale);
+        for (double v : out.sums)
+            out.rows[at++] = row(pixels, v);
+    }
+}
+
+struct Record {
+    std::uint32_t rows, sums;
+    friend bool operator==(const Record&, const Record&) = default;
+};
+
+std::uint32_t hashOf(const void* data, std::size_t bytes)
+{
+    std::uint64_t h = 0x243F6A8885A308D3ull;
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i + 8 <= bytes; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h = mix(h ^ w);
+    }
+    return std::uint32_t(h ^ (h >> 32));
+}
+
+Record recordOf(const Drawn& d)
+{
+    return {hashOf(d.rows.data(), d.rows.size() * sizeof d.rows[0]), hashOf(d.sums.data(), sizeof d.sums)};
+}
+
+struct Tally {
+    std::size_t rowsDiffer = 0, sumsDiffer = 0;   // set-ups
+    std::size_t rows = 0, sums = 0;               // single rows and sums, where both are at hand
+    long long firstBad = -1;
+    void add(const Tally& t)
+    {
+        rowsDiffer += t.rowsDiffer;
+        sumsDiffer += t.sumsDiffer;
+        rows += t.rows;
+        sums += t.sums;
+        if (firstBad < 0 || (t.firstBad >= 0 && t.firstBad < firstBad))
+            firstBad = t.firstBad;
+    }
+};
+
+// Runs work(first, end, tally) over [0, count) in a few threads.
+template <typename Work>
+Tally inParallel(std::size_t count, int threads, Work work)
+{
+#ifdef __EMSCRIPTEN__
+    threads = 1;
+#endif
+    std::vector<Tally> tallies(static_cast<std::size_t>(threads));
+    const std::size_t per = (count + std::size_t(threads) - 1) / std::size_t(threads);
+    auto part = [&](int t) {
+        const std::size_t first = std::min(count, per * std::size_t(t));
+        work(first, std::min(count, first + per), tallies[std::size_t(t)]);
+    };
+#ifdef __EMSCRIPTEN__
+    part(0);
+#else
+    std::vector<std::thread> running;
+    for (int t = 0; t < threads; ++t)
+        running.emplace_back(part, t);
+    for (std::thread& t : running)
+        t.join();
+#endif
+    Tally total;
+    for (const Tally& t : tallies)
+        total.add(t);
+    return total;
+}
+
+void printCase(const Family& f, std::size_t i)
+{
+    Case c;
+    f.make(i, c);
+    std::printf("  first: %s #%zu: amplitudes", f.name, i);
+    for (auto a : c.amplitude)
+        std::printf(" %d", a);
+    std::printf(", phases");
+    for (auto p : c.phase)
+        std::printf(" %d", p);
+    std::printf(", %zu scale(s) from %d\n", c.scales.size(), c.scales.front());
+}
+
+bool report(const Family& f, const Tally& t, double seconds, bool single)
+{
+    std::printf("%-10s %8zu set-ups: rows differ in %zu, sums' bits in %zu", f.name, f.count, t.rowsDiffer,
+                t.sumsDiffer);
+    if (single)
+        std::printf(" (%zu rows, %zu sums)", t.rows, t.sums);
+    std::printf(", %.1f s\n", seconds);
+    if (t.firstBad >= 0)
+        printCase(f, std::size_t(t.firstBad));
+    return t.rowsDiffer == 0 && t.sumsDiffer == 0;
+}
+
+constexpr char kMagic[8] = {'V', 'L', 'M', 'D', 'I', 'F', 'F', '1'};
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void note(Tally& t, std::size_t i, bool rows, bool sums)
+{
+    t.rowsDiffer += rows;
+    t.sumsDiffer += sums;
+    if ((rows || sums) && t.firstBad < 0)
+        t.firstBad = (long long)i;
+}
+
+#if VELMORA_X87
+// Both ways on every set-up, compared in full; the FPU's records written.
+int write(const char* path, int threads)
+{
+    std::FILE* out = std::fopen(path, "wb");
+    if (!out) {
+        std::perror(path);
+        return 2;
+    }
+    std::fwrite(kMagic, 1, sizeof kMagic, out);
+    bool same = true;
+    for (const Family& f : kFamilies) {
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<Record> records(f.count);
+        const Tally t = inParallel(f.count, threads, [&](std::size_t first, std::size_t end, Tally& tally) {
+            Case c;
+            Drawn fpu, integers;
+            for (std::size_t i = first; i < end; ++i) {
+                f.make(i, c);
+                draw(c, plot::x87::sumOfHarmonics, plot::x87::rowOfValue, fpu);
+                draw(c, plot::exact::sumOfHarmonics, plot::exact::rowOfValue, integers);
+                std::size_t rows = 0, sums = 0;
+                for (std::size_t j = 0; j < fpu.rows.size(); ++j)
+                    rows += fpu.rows[j] != integers.rows[j];
+                for (std::size_t j = 0; j < kSamples; ++j)
+                    sums += std::memcmp(&fpu.sums[j], &integers.sums[j], sizeof(double)) != 0;
+                tally.rows += rows;
+                tally.sums += sums;
+                note(tally, i, rows != 0, sums != 0);
+                records[i] = recordOf(fpu);
+            }
+        });
+        const std::uint32_t count = std::uint32_t(f.count);
+        std::fwrite(&count, sizeof count, 1, out);
+        std::fwrite(records.data(), sizeof(Record), records.size(), out);
+        same = report(f, t, secondsSince(start), true) && same;
+    }
+    if (std::fclose(out) != 0) {
+        std::perror(path);
+        return 2;
+    }
+    return same ? 0 : 1;
+}
+#endif
+
+// This machine's own sum and rows against the reference.
+int check(const char* path, int threads)
+{
+    std::FILE* in = std::fopen(path, "rb");
+    char magic[sizeof kMagic];
+    if (!in || std::fread(magic, 1, sizeof magic, in) != sizeof magic || std::memcmp(magic, kMagic, sizeof magic)) {
+        std::fprintf(stderr, "%s: not a reference written by --write\n", path);
+        return 2;
+    }
+    bool same = true;
+    for (const Family& f : kFamilies) {
+        std::uint32_t count = 0;
+        std::vector<Record> want(f.count);
+        if (std::fread(&count, sizeof count, 1, in) != 1 || count != f.count ||
+            std::fread(want.data(), sizeof(Record), f.count, in) != f.count) {
+            std::fprintf(stderr, "%s: the %s family differs from this program's\n", path, f.name);
+            return 2;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const Tally t = inParallel(f.count, threads, [&](std::size_t first, std::size_t end, Tally& tally) {
+            Case c;
+            Drawn here;
+            for (std::size_t i = first; i < end; ++i) {
+                f.make(i, c);
+                draw(c, plot::sumOfHarmonics, plot::rowOfValue, here);
+                const Record r = recordOf(here);
+                note(tally, i, r.rows != want[i].rows, r.sums != want[i].sums);
+            }
+        });
+        same = report(f, t, secondsSince(start), false) && same;
+    }
+    std::fclose(in);
+    return same ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string_view mode = argc >= 3 ? argv[1] : "";
+    const int threads = argc >= 4 ? std::atoi(argv[3]) : 2;
+#if VELMORA_X87
+    if (mode == "--write")
+        return write(argv[2], threads);
+#endif
+    if (mode == "--check")
+        return check(argv[2], threads);
+    std::fprintf(stderr, "usage: %s --write|--check REFERENCE [THREADS]\n", argv[0]);
+    return 2;
+}
