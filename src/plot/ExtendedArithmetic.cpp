@@ -36,13 +36,20 @@ Unpacked unpack(std::uint64_t b)
 
 int bitLength(std::uint64_t v) { return v ? 64 - __builtin_clzll(v) : 0; }
 
+// 1 where kept, with rest of a half's bits beyond it, rounds up to nearest
+// with ties to even. Without branches: rounding up is a coin toss, and a
+// mispredicted branch costs more than the rest of a product.
+std::uint64_t roundsUp(std::uint64_t kept, std::uint64_t rest, std::uint64_t half)
+{
+    return std::uint64_t(rest > half) | (std::uint64_t(rest == half) & kept & 1);
+}
+
 // v >> drop rounded to nearest with ties to even, for 0 < drop <= 64.
 std::uint64_t shiftRounded(std::uint64_t v, int drop)
 {
     const std::uint64_t kept = drop == 64 ? 0 : v >> drop;
     const std::uint64_t rest = drop == 64 ? v : v & ((std::uint64_t(1) << drop) - 1);
-    const std::uint64_t half = std::uint64_t(1) << (drop - 1);
-    return kept + (rest > half || (rest == half && (kept & 1)));
+    return kept + roundsUp(kept, rest, std::uint64_t(1) << (drop - 1));
 }
 
 // A nonzero exact product p x 2^e rounded to the extended type's 64-bit
@@ -69,12 +76,10 @@ Rounded64 roundTo64Bits(u128 p, int e)
         q = (high << (64 - drop)) | (low >> drop);
         rest = low & ((std::uint64_t(1) << drop) - 1);
     }
-    const std::uint64_t half = std::uint64_t(1) << (drop - 1);
-    if (rest > half || (rest == half && (q & 1))) {
-        if (++q == 0)   // rounded up to 2^64
-            return {std::uint64_t(1) << 63, e + drop + 1};
-    }
-    return {q, e + drop};
+    const std::uint64_t up = roundsUp(q, rest, std::uint64_t(1) << (drop - 1));
+    if (q + up == 0)   // rounded up to 2^64
+        return {std::uint64_t(1) << 63, e + drop + 1};
+    return {q + up, e + drop};
 }
 
 // q x 2^e (q nonzero) rounded to the nearest double, ties to even, with
@@ -116,11 +121,45 @@ int lastPlaceExponent(ExtendedBits x)
     return (field ? field : 1) - kExtendedBias - 63;
 }
 
+// The sum's case, every product of a sine and an amplitude a box gives:
+// both normal, and so is the double. The product of the mantissas has 116
+// or 117 bits; both roundings are done on its halves. False where another
+// case is at hand.
+bool normalProduct(ExtendedBits x, std::uint64_t yb, double& result)
+{
+    const int xField = x.signAndExponent & 0x7FFF, yField = int((yb >> 52) & 0x7FF);
+    if ((x.mantissa >> 63) == 0 || xField == 0 || yField == 0 || yField == 0x7FF)
+        return false;
+    const std::uint64_t ym = (yb & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
+    const u128 p = u128(x.mantissa) * ym;
+    const auto high = std::uint64_t(p >> 64), low = std::uint64_t(p);
+    const int wide = int(high >> 52);   // 1 for 117 bits
+    const int drop = 52 + wide;
+    std::uint64_t q = (high << (12 - wide)) | (low >> drop);
+    q += roundsUp(q, low & ((std::uint64_t(1) << drop) - 1), std::uint64_t(1) << (drop - 1));
+    // The exponent of the leading bit: the mantissas' value bits are 63 and 52.
+    int top = (xField - kExtendedBias) + (yField - 1023) + wide;
+    if (q == 0) {   // rounded up to 2^64
+        q = std::uint64_t(1) << 63;
+        ++top;
+    }
+    if (top < -1022 || top >= 1023)
+        return false;
+    std::uint64_t m = q >> 11;
+    m += roundsUp(m, q & 0x7FF, 0x400);
+    const std::uint64_t bits = ((std::uint64_t(top + 1022) << 52) + m) |
+                               (std::uint64_t((x.signAndExponent >> 15) ^ (yb >> 63)) << 63);
+    std::memcpy(&result, &bits, sizeof result);
+    return true;
+}
+
 } // namespace
 
 double extendedProductToDouble(ExtendedBits x, double y)
 {
     const std::uint64_t yb = bitsOf(y);
+    if (double r; normalProduct(x, yb, r))
+        return r;
     const bool negative = isNegative(x) != ((yb >> 63) != 0);
     if (((yb >> 52) & 0x7FF) == 0x7FF)   // infinite or NaN: the FPU's rules, through a double of x's sign
         return (isZero(x) ? 0.0 : isNegative(x) ? -1.0 : 1.0) * y;

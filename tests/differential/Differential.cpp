@@ -177,7 +177,6 @@ void draw(const Case& c, Sum sum, Row row, Drawn& out)
 
 struct Record {
     std::uint32_t rows, sums;
-    friend bool operator==(const Record&, const Record&) = default;
 };
 
 std::uint32_t hashOf(const void* data, std::size_t bytes)
