@@ -224,16 +224,16 @@ bool sameBits(long double a, long double b)
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // The table of sines against the library, for every whole degree a sample,
-// a harmonic and a phase in the boxes' ranges can give (and a margin beyond),
+// a harmonic and a phase in the boxes' ranges can give (and a margin beyond,
+// where the degrees are brought into the table),
 // then terms and sums for typed values far outside them, zero amplitudes and
 // zero terms of either sign included.
 int checkSines()
 {
     int failures = 0;
-    const auto library = [](long double n) { return std::sin((n * plot::kPi) / 180.0L); };
     const int first = -plot::kLastHarmonic * 360 - 50, last = plot::kLastHarmonic * (plot::kLastDegree + 360) + 50;
     for (int n = first; n <= last; ++n)
-        if (!sameBits(plot::sineOfWholeDegrees(n), library(n))) {
+        if (!sameBits(plot::sineOfWholeDegrees(n), reference::sineOfWholeDegrees(n))) {
             std::fprintf(stderr, "sine differs: %d degrees\n", n);
             ++failures;
         }

@@ -3,6 +3,7 @@
 #include "platform/TCanvas.h"
 #include "plot/Harmonic.h"
 #include "plot/PlotConstants.h"
+#include "plot/SineTable.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -76,10 +77,17 @@ void Canvas::TextOut(std::int64_t x, std::int64_t y, const QString& text)
     MoveTo(x + w, y);
 }
 
+long double sineOfWholeDegrees(__int128 n)
+{
+    if (n < plot::kFirstTableDegree || n > plot::kLastTableDegree)
+        n = (n % 360 + 360) % 360;
+    return plot::sineOfDegreesByLibrary(static_cast<long double>(n));
+}
+
 double harmonicValue(std::int32_t degree, std::int32_t harmonic, double amplitude, std::int32_t phase)
 {
-    const long double n = static_cast<long double>(std::int64_t(degree) + phase) * harmonic;
-    return double(std::sin((n * plot::kPi) / 180.0L) * static_cast<long double>(amplitude));
+    const __int128 n = __int128(std::int64_t(degree) + phase) * harmonic;
+    return double(sineOfWholeDegrees(n) * static_cast<long double>(amplitude));
 }
 
 namespace {

@@ -43,8 +43,12 @@ struct Parameters {
     std::int32_t scale = 100;
 };
 
-// One term as the program defines it, the extended sine taken afresh every
-// time; the sum adds all seven terms, those of amplitude zero included.
+// The library's extended sine of n degrees, taken afresh every time, of n
+// brought into 0 to 359 where it lies beyond the program's table.
+long double sineOfWholeDegrees(__int128 n);
+
+// One term as the program defines it, by that sine; the sum adds all seven
+// terms, those of amplitude zero included.
 double harmonicValue(std::int32_t degree, std::int32_t harmonic, double amplitude, std::int32_t phase);
 
 void Reticula(Canvas& c);
