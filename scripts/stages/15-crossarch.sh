@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The sum's rows and bits where there is no x87: the differential test built
+# from the plot's sources for WebAssembly (node) and for arm64 (qemu), each
+# held to the reference that the native run writes after comparing the FPU's
+# products with the integers' over the same set-ups. Every target runs;
+# any mismatch fails the stage.
+set -euo pipefail
+export NODE_PATH=/usr/share/nodejs
+src=tests/differential
+ref=$BUILD_DIR/differential-reference.bin
+threads=2
+failed=()
+
+run() {   # run NAME COMMAND...: the command's report, timed
+    local name=$1
+    shift
+    echo "--- $name"
+    local start=$SECONDS
+    if "$@"; then
+        echo "$name: passed in $((SECONDS - start)) s"
+    else
+        echo "$name: FAILED after $((SECONDS - start)) s"
+        failed+=("$name")
+    fi
+}
+
+native=$BUILD_DIR/tests/differential/velmora_differential
+if [ ! -x "$native" ]; then
+    echo "velmora_differential was not built" >&2
+    exit 1
+fi
+run native "$native" --write "$ref" "$threads"
+
+arm=$BUILD_DIR/cross-arm64
+cmake -S "$src" -B "$arm" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_SYSTEM_NAME=Linux \
+    -DCMAKE_SYSTEM_PROCESSOR=aarch64 -DCMAKE_CXX_COMPILER=aarch64-linux-gnu-g++ >/dev/null
+cmake --build "$arm" >/dev/null
+run arm64 qemu-aarch64 -L /usr/aarch64-linux-gnu "$arm/velmora_differential" --check "$ref" "$threads"
+
+# Emscripten builds its system libraries into its cache on first use: into
+# the build folder where the system's cache cannot be written.
+[ -w "$(em-config CACHE)" ] || export EM_CACHE=$PWD/$BUILD_DIR/emscripten-cache
+wasm=$BUILD_DIR/cross-wasm
+emcmake cmake -S "$src" -B "$wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$wasm" >/dev/null
+run wasm node "$wasm/velmora_differential.js" --check "$ref"
+
+[ ${#failed[@]} -eq 0 ] || { echo "differing targets: ${failed[*]}" >&2; exit 1; }
