@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -58,6 +59,25 @@ void BM_Suma(benchmark::State& state, reference::Parameters p)
     for (auto _ : state) {
         form.BtSumaClick(nullptr);
         benchmark::ClobberMemory();
+    }
+}
+
+// The 361 values and rows of the sum at amplitudes 100, the extended
+// products done one way or the other: what the choice between the FPU and
+// the integers costs where the FPU is the x87.
+template <double (*sum)(std::int32_t, const plot::HarmonicTerms&), std::int64_t (*row)(std::int64_t, double)>
+void BM_SumValues(benchmark::State& state)
+{
+    const std::array<std::int32_t, 6> amplitude{100, 100, 100, 100, 100, 100};
+    std::array<std::int32_t, 6> phase{};
+    std::int32_t turn = 0;
+    for (auto _ : state) {
+        phase.fill(turn++ % 360 - 179);
+        const plot::HarmonicTerms terms = plot::termsOfBoxes(amplitude, phase);
+        std::int64_t rows = 0;
+        for (std::int32_t d = 0; d <= 360; ++d)
+            rows += row(290, sum(d, terms));
+        benchmark::DoNotOptimize(rows);
     }
 }
 
@@ -182,6 +202,12 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("suma_all100", BM_Suma,
                                      reference::Parameters{{100, 100, 100, 100, 100, 100}, {}, 100})
             ->UseRealTime()->Unit(benchmark::kMicrosecond);
+#if VELMORA_X87
+        benchmark::RegisterBenchmark("sum_fpu", BM_SumValues<plot::x87::sumOfHarmonics, plot::x87::rowOfValue>)
+            ->UseRealTime()->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("sum_integers", BM_SumValues<plot::exact::sumOfHarmonics, plot::exact::rowOfValue>)
+            ->UseRealTime()->Unit(benchmark::kMicrosecond);
+#endif
         benchmark::RegisterBenchmark("floor_paint", BM_FloorPaint)->UseRealTime()->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("box_change", BM_BoxChange)->UseRealTime()->Unit(benchmark::kMicrosecond);
     }

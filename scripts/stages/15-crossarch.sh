@@ -30,6 +30,9 @@ if [ ! -x "$native" ]; then
     exit 1
 fi
 run native "$native" --write "$ref" "$threads"
+# What the sine of degrees beyond the table changes against the library's:
+# a measurement, printed, that fails nothing.
+"$native" --extremes | sed -n '1p;$p'
 
 arm=$BUILD_DIR/cross-arm64
 cmake -S "$src" -B "$arm" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_SYSTEM_NAME=Linux \

@@ -6,9 +6,14 @@
 // counts, family by family, the set-ups whose rows or sums differ.
 //   velmora_differential --write REFERENCE    (x86-64 only)
 //   velmora_differential --check REFERENCE
+//   velmora_differential --extremes           (x86-64 only)
+// The last measures what the sine of degrees beyond the table, brought into
+// it, changes against the library's own sine of them: the distance of the
+// sines, and the rows that differ on a table of typed extreme values.
 // The plot's sources are built into it directly: no Qt on any target.
 #include "plot/Harmonic.h"
 #include "plot/PlotConstants.h"
+#include "plot/SineTable.h"
 #include "setup/Examples.h"
 #include "setup/Setup.h"
 
@@ -19,6 +24,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -254,7 +261,7 @@ void printCase(const Family& f, std::size_t i)
 
 bool report(const Family& f, const Tally& t, double seconds, bool single)
 {
-    std::printf("%-10s %8zu set-ups: rows differ in %zu, sums' bits in %zu", f.name, f.count, t.rowsDiffer,
+    std::printf("%-10s %8zu set-ups, of them with other rows %zu, with other sums' bits %zu", f.name, f.count, t.rowsDiffer,
                 t.sumsDiffer);
     if (single)
         std::printf(" (%zu rows, %zu sums)", t.rows, t.sums);
@@ -322,6 +329,101 @@ int write(const char* path, int threads)
     }
     return same ? 0 : 1;
 }
+
+// The term as the library's sine gives it for any n, far ones included.
+double libraryTerm(std::int32_t degree, std::int32_t k, double amplitude, std::int32_t phase)
+{
+    const long double n = static_cast<long double>(std::int64_t(degree) + phase) * k;
+    return double(plot::sineOfDegreesByLibrary(n) * static_cast<long double>(amplitude));
+}
+
+double librarySum(std::int32_t degree, const plot::HarmonicTerms& terms)
+{
+    double sum = 0.0;
+    for (std::int32_t k = 1; k <= plot::kLastHarmonic; ++k)
+        if (terms.amplitude[k - 1] != 0.0)
+            sum += libraryTerm(degree, k, terms.amplitude[k - 1], terms.phase[k - 1]);
+    return sum;
+}
+
+int extremes()
+{
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min(), kMax = std::numeric_limits<std::int32_t>::max();
+    const std::int32_t typed[] = {kMin, kMin + 1, -100000000, -1000000, -100000, -2521, -541,
+                                  541, 2521, 100000, 1000000, 100000000, kMax - 1, kMax};
+
+    // The sines: every n a sample, a harmonic and a typed phase give beyond the table.
+    long double worst = 0, total = 0;
+    std::int64_t worstN = 0;
+    std::size_t count = 0, same = 0;
+    for (std::int32_t phase : typed)
+        for (std::int32_t k = 1; k <= plot::kLastHarmonic; ++k)
+            for (std::int32_t d = 0; d <= plot::kLastDegree; ++d) {
+                const std::int64_t n = (std::int64_t(d) + phase) * k;
+                if (n >= plot::kFirstTableDegree && n <= plot::kLastTableDegree)
+                    continue;
+                const long double ours = plot::sineOfWholeDegrees(n), library = plot::sineOfDegreesByLibrary(n);
+                const long double distance = std::fabs(ours - library);
+                ++count;
+                total += distance;
+                same += ours == library;
+                if (distance > worst) {
+                    worst = distance;
+                    worstN = n;
+                }
+            }
+    std::printf("sines beyond the table: %zu, the library's bits in %zu; distance from the library's at most %.3Lg "
+                "(n = %lld), on average %.3Lg\n",
+                count, same, worst, static_cast<long long>(worstN), total / static_cast<long double>(count));
+
+    // The rows, box by box at typed values, then every box at once. A row
+    // off the plot still sets the slope of the stroke that leaves it.
+    std::size_t setups = 0, differing = 0, onPlot = 0;
+    auto compare = [&](const char* what, std::int32_t value, const setup::Setup& s) {
+        const plot::HarmonicTerms terms = plot::termsOfBoxes(s.amplitude, s.phase);
+        const std::int64_t pixels = plot::pixelScaleOfPercent(s.scale);
+        ++setups;
+        std::size_t here = 0;
+        std::string visible;
+        for (std::int32_t d = 0; d <= plot::kLastDegree; ++d) {
+            const std::int64_t ours = plot::rowOfValue(pixels, plot::sumOfHarmonics(d, terms));
+            const std::int64_t library = plot::rowOfValue(pixels, librarySum(d, terms));
+            if (ours == library)
+                continue;
+            ++here;
+            if ((ours >= 0 && ours < plot::kHeight) || (library >= 0 && library < plot::kHeight)) {
+                ++onPlot;
+                visible += " " + std::to_string(d) + ": " + std::to_string(ours) + " for " + std::to_string(library);
+            }
+        }
+        differing += here;
+        if (here)
+            std::printf("  %s = %d: %zu rows differ%s%s\n", what, value, here,
+                        visible.empty() ? ", none on the plot" : "; on the plot, degree: row for the library's",
+                        visible.c_str());
+    };
+    char name[32];
+    for (std::int32_t value : typed) {
+        for (int k = 0; k < kHarmonicCount; ++k) {
+            setup::Setup s;
+            s.amplitude[k] = 100;
+            s.phase[k] = value;
+            std::snprintf(name, sizeof name, "phase %d", k + setup::kFirstHarmonic);
+            compare(name, value, s);
+            s.amplitude[k] = value;
+            std::snprintf(name, sizeof name, "amplitude and phase %d", k + setup::kFirstHarmonic);
+            compare(name, value, s);
+        }
+        setup::Setup all;
+        all.scale = value;
+        all.amplitude.fill(value);
+        all.phase.fill(value);
+        compare("every box", value, all);
+    }
+    std::printf("typed set-ups: %zu, rows that differ: %zu of %zu, on the plot %zu\n", setups, differing,
+                setups * kSamples, onPlot);
+    return 0;
+}
 #endif
 
 // This machine's own sum and rows against the reference.
@@ -368,6 +470,8 @@ int main(int argc, char** argv)
 #if VELMORA_X87
     if (mode == "--write")
         return write(argv[2], threads);
+    if (argc == 2 && std::string_view(argv[1]) == "--extremes")
+        return extremes();
 #endif
     if (mode == "--check")
         return check(argv[2], threads);
