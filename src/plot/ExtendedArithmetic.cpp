@@ -11,11 +11,10 @@ using u128 = unsigned __int128;
 
 constexpr int kExtendedBias = 16383;
 
-// A finite nonzero double as m x 2^e with m below 2^53.
+// The magnitude of a finite double as m x 2^e with m below 2^53.
 struct Unpacked {
     std::uint64_t m;
     int e;
-    bool negative;
 };
 
 std::uint64_t bitsOf(double y)
@@ -30,8 +29,8 @@ Unpacked unpack(std::uint64_t b)
     const int field = int((b >> 52) & 0x7FF);
     const std::uint64_t fraction = b & ((std::uint64_t(1) << 52) - 1);
     if (field == 0)
-        return {fraction, -1074, (b >> 63) != 0};
-    return {fraction | (std::uint64_t(1) << 52), field - 1075, (b >> 63) != 0};
+        return {fraction, -1074};
+    return {fraction | (std::uint64_t(1) << 52), field - 1075};
 }
 
 int bitLength(std::uint64_t v) { return v ? 64 - __builtin_clzll(v) : 0; }
