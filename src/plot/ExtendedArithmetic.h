@@ -10,8 +10,9 @@ namespace plot {
 // A value of the extended type by its fields, as the FPU stores it: a 64-bit
 // mantissa with its integer bit on top (all zero for zero), and the sign
 // above a 15-bit exponent biased by 16383. It is the layout of an x87 long
-// double's first ten bytes.
-struct ExtendedBits {
+// double's first ten bytes, and aligned as one, the FPU loads a table of
+// them as it is.
+struct alignas(16) ExtendedBits {
     std::uint64_t mantissa;
     std::uint16_t signAndExponent;
 };

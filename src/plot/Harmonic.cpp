@@ -4,7 +4,6 @@
 #include "PlotConstants.h"
 #include "SineTable.h"
 
-#include <array>
 #include <cstring>
 
 namespace plot {
@@ -58,18 +57,14 @@ double sumOfTerms(Degree degree, const HarmonicTerms& terms)
 }
 
 #if VELMORA_X87
-// The table as long doubles, which the FPU loads as they are. Its bits are
-// a long double's first ten bytes.
+// The table's entries are laid out as long doubles, padding included.
+static_assert(sizeof(ExtendedBits) == sizeof(long double) && alignof(ExtendedBits) == alignof(long double));
+
 long double sineOnFpu(std::int64_t n)
 {
-    using Table = std::array<long double, kSineTableSize>;
-    static const Table table = [] {
-        Table t{};
-        for (std::size_t i = 0; i < t.size(); ++i)
-            std::memcpy(&t[i], &kSineTable[i], 10);
-        return t;
-    }();
-    return table[tableIndex(n)];
+    long double x;
+    std::memcpy(&x, &kSineTable[tableIndex(n)], sizeof x);
+    return x;
 }
 #endif
 
