@@ -30,10 +30,11 @@ inline constexpr int kLastHarmonic = 7;
 // sin(n x pi / 180) by the library, in this machine's long double.
 inline long double sineOfDegreesByLibrary(long double n) { return std::sin((n * kPi) / 180.0L); }
 
-// sin(n x pi / 180) for a whole number n, in the x87 library's extended
-// bits, from a table for the n the boxes' ranges give (a phase within a turn
-// either way). Any other n is first brought into 0 to 359 exactly, so a
-// typed value far outside gives the same bits on every machine.
+// sin(n x pi / 180) for a whole number n as the x87 library gives it (in
+// this machine's long double), from a table for the n the boxes' ranges
+// give (a phase within a turn either way). Any other n is first brought into
+// 0 to 359 exactly, so a typed value far outside gives the same bits on
+// every machine.
 long double sineOfWholeDegrees(std::int64_t n);
 
 // amplitude x sin(((degree + phase) x harmonic) x pi / 180), the sine in
