@@ -198,6 +198,10 @@ void TestExtended::typedExtremesByBothWays()
                     differing += !sameBits(plot::x87::harmonicValue(d, k, a, phase), plot::exact::harmonicValue(d, k, a, phase));
                 }
     QCOMPARE(differing, 0);
+    // A harmonic beyond the sum's reads the table at n itself where n is in it.
+    for (std::int32_t d = 0; d <= 360; ++d)
+        QVERIFY2(sameBits(plot::harmonicValue(d, 8, 1.0, 0), double(plot::sineOfDegreesByLibrary(8 * d))),
+                 qPrintable(QString::number(d)));
     // A turn either way is the same sine, wherever n lies.
     for (std::int64_t n : {std::int64_t(kMin) * 7, std::int64_t(-100000), std::int64_t(100000), std::int64_t(kMax) * 7})
         QCOMPARE(plot::sineOfWholeDegrees(n), plot::sineOfWholeDegrees(n + 360));

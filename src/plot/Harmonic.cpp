@@ -14,15 +14,16 @@ namespace {
 // the bound only keeps the conversion defined should a value ever not be.
 constexpr std::int64_t kRowBound = std::int64_t(1) << 62;
 
-// The whole degrees (degree + phase) x harmonic, or for a harmonic beyond the
-// sum's a number a whole number of turns from it: their product may not fit
-// in 64 bits.
+// The whole degrees (degree + phase) x harmonic. Only for a harmonic far
+// beyond the sum's can it pass 64 bits, far outside the table: then a number
+// a whole number of turns from it, which has the same sine.
 std::int64_t wholeDegrees(std::int32_t degree, std::int32_t harmonic, std::int32_t phase)
 {
     const std::int64_t base = std::int64_t(degree) + phase;
     if (harmonic >= 1 && harmonic <= kLastHarmonic)
         return base * harmonic;
-    return std::int64_t(__int128(base) * harmonic % 360);
+    const __int128 n = __int128(base) * harmonic;
+    return n == __int128(std::int64_t(n)) ? std::int64_t(n) : std::int64_t(n % 360);
 }
 
 // Where the table holds the sine of n degrees. Outside the table n is
