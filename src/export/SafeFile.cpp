@@ -142,7 +142,7 @@ std::optional<QString> writeFileSafely(const QString& path, const QByteArray& by
         return target.refusal;
     // Renaming over a file needs only the folder's permission; the file's own
     // says whether it may be replaced, as writing to it in place would.
-    if (target.existing && ::access(target.path.constData(), W_OK) != 0)
+    if (target.existing && ::faccessat(AT_FDCWD, target.path.constData(), W_OK, AT_EACCESS) != 0)
         return systemReason(errno);
 
     QByteArray temporary;
