@@ -28,8 +28,7 @@ namespace {
     X(pa_threaded_mainloop_get_api) X(pa_context_new) X(pa_context_set_state_callback) X(pa_context_connect)          \
     X(pa_context_disconnect) X(pa_context_unref) X(pa_context_get_state) X(pa_context_errno) X(pa_stream_new)         \
     X(pa_stream_set_state_callback) X(pa_stream_set_write_callback) X(pa_stream_connect_playback)                     \
-    X(pa_stream_disconnect) X(pa_stream_unref) X(pa_stream_get_state) X(pa_stream_begin_write)                        \
-    X(pa_stream_cancel_write) X(pa_stream_write) X(pa_stream_drain) X(pa_operation_unref) X(pa_strerror)
+    X(pa_stream_disconnect) X(pa_stream_unref) X(pa_stream_get_state) X(pa_stream_write) X(pa_stream_drain) X(pa_operation_unref) X(pa_strerror)
 
 struct PulseLibrary {
 #define VELMORA_POINTER(name) decltype(&::name) name = nullptr;
@@ -247,28 +246,25 @@ void PulseStream::feed(std::size_t bytes)
     const PulseLibrary& lib = pa();
     // A server that asks for more is alive.
     setDeadline(kSilentServerMs);
-    void* data = nullptr;
-    std::size_t size = bytes;
-    if (lib.pa_stream_begin_write(stream_, &data, &size) < 0 || !data)
-        return fail(SoundFailure::Lost, lib.pa_strerror(lib.pa_context_errno(context_)));
-    size = std::min(size, bytes) / sizeof(float) * sizeof(float);
-    const std::span<float> out(static_cast<float*>(data), size / sizeof(float));
-    std::size_t filled = 0;
     bool more = true;
-    const std::size_t silence = std::min(leadIn_, size) / sizeof(float);
-    std::fill_n(out.begin(), silence, 0.0f);
-    filled = silence;
-    leadIn_ -= silence * sizeof(float);
-    while (filled < out.size()) {
-        const std::span<float> block = out.subspan(filled, std::min(kBlockSamples, out.size() - filled));
-        if (!(more = client_.render(block)))
-            break;
-        filled += block.size();
+    std::size_t left = bytes / sizeof(float);
+    while (more && left > 0) {
+        const std::span<float> out = std::span<float>(buffer_).first(std::min(left, buffer_.size()));
+        std::size_t filled = std::min(leadIn_ / sizeof(float), out.size());
+        std::fill_n(out.begin(), filled, 0.0f);
+        leadIn_ -= filled * sizeof(float);
+        while (filled < out.size()) {
+            const std::span<float> block = out.subspan(filled, std::min(kBlockSamples, out.size() - filled));
+            if (!(more = client_.render(block)))
+                break;
+            filled += block.size();
+        }
+        // The library copies the samples before it returns.
+        if (filled > 0
+            && lib.pa_stream_write(stream_, out.data(), filled * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE) < 0)
+            return fail(SoundFailure::Lost, lib.pa_strerror(lib.pa_context_errno(context_)));
+        left -= filled;
     }
-    if (filled == 0)
-        lib.pa_stream_cancel_write(stream_);
-    else if (lib.pa_stream_write(stream_, data, filled * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE) < 0)
-        return fail(SoundFailure::Lost, lib.pa_strerror(lib.pa_context_errno(context_)));
     if (more)
         return;
     state_ = State::Draining;

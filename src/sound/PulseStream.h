@@ -12,6 +12,7 @@
 // sound by then.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <span>
 #include <string>
@@ -90,6 +91,7 @@ private:
     pa_stream* stream_ = nullptr;
     State state_ = State::Idle;
     std::size_t leadIn_ = 0;   // bytes of silence still to write first
+    std::array<float, 4800> buffer_{};   // 100 ms, more than the server asks for at once
     std::atomic<bool> idle_{true};
 };
 
