@@ -3,16 +3,14 @@
 // accepts connections and never answers, and many quick toggles. The keys
 // come through X input (xdotool) in an X server of the test's own; the
 // machine's own sound server is never reached.
+#include "SoundSession.h"
+
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QSocketNotifier>
-#include <QTemporaryDir>
-#include <QTest>
 
 #include <xcb/xcb.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -23,109 +21,8 @@
 
 namespace {
 
-QString run(const QString& program, const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
-            int* exitCode = nullptr)
-{
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    const bool done = p.waitForFinished(10000);
-    if (exitCode)
-        *exitCode = done && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-}
-
-// An X server, a runtime folder, the program, and whatever sound server a
-// test puts behind PULSE_SERVER.
-struct Session {
-    QTemporaryDir dir;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    QProcess xvfb, pulse, velmora;
-    QString window;
-    QString error;
-
-    Session()
-    {
-        const QString d = dir.path();
-        env.insert("HOME", d);
-        env.insert("XDG_RUNTIME_DIR", d);
-        env.insert("PULSE_RUNTIME_PATH", d + "/pulse");
-        env.insert("PULSE_STATE_PATH", d + "/state");
-        env.insert("PULSE_SERVER", "unix:" + socket());
-        env.remove("DBUS_SESSION_BUS_ADDRESS");
-        env.remove("WAYLAND_DISPLAY");
-        env.insert("QT_QPA_PLATFORM", "xcb");
-    }
-    QString socket() const { return dir.filePath("native"); }
-
-    bool startX()
-    {
-        xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        if (!xvfb.waitForReadyRead(10000))
-            return failed("Xvfb did not start");
-        env.insert("DISPLAY", ":" + QString::fromLatin1(xvfb.readLine().trimmed()));
-        return true;
-    }
-
-    // A daemon with a null sink that plays in real time, as a user's own.
-    bool startPulse()
-    {
-        pulse.setProcessEnvironment(env);
-        pulse.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        pulse.start("pulseaudio", {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--realtime=no",
-                                   "--high-priority=no", "--log-level=error", "--log-target=stderr", "-L",
-                                   "module-null-sink sink_name=velmora_test rate=48000 channels=1", "-L",
-                                   "module-native-protocol-unix auth-anonymous=1 socket=" + socket()});
-        if (!pulse.waitForStarted())
-            return failed("pulseaudio did not start");
-        for (int i = 0; i < 100; ++i) {
-            int code = -1;
-            run("pactl", {"info"}, env, &code);
-            if (code == 0)
-                return true;
-            QTest::qWait(100);
-        }
-        return failed("pulseaudio did not answer");
-    }
-
-    void stopPulse()
-    {
-        if (pulse.state() == QProcess::NotRunning)
-            return;
-        ::kill(pid_t(pulse.processId()), SIGCONT);
-        pulse.terminate();
-        if (!pulse.waitForFinished(5000)) {
-            pulse.kill();
-            pulse.waitForFinished();
-        }
-    }
-
-    bool startVelmora()
-    {
-        velmora.setProcessEnvironment(env);
-        velmora.setProcessChannelMode(QProcess::ForwardedChannels);
-        velmora.start(QStringLiteral(VELMORA_EXE), {});
-        for (int i = 0; i < 100 && window.isEmpty(); ++i) {
-            window = xdotool({"search", "--onlyvisible", "--name", "VELMORA"}).section('\n', 0, 0);
-            if (window.isEmpty())
-                QTest::qWait(100);
-        }
-        if (window.isEmpty())
-            return failed("the window did not show");
-        xdotool({"windowfocus", "--sync", window});
-        QTest::qWait(300);
-        return true;
-    }
-
-    bool failed(const char* why)
-    {
-        error = QString::fromLatin1(why);
-        return false;
-    }
-
-    QString xdotool(const QStringList& args) const { return run("xdotool", args, env); }
-    void key(const QStringList& keys) const { xdotool(QStringList{"key", "--window", window} + keys); }
-
+// The session with what these tests ask of it.
+struct Session : SoundSession {
     // The sound item's message boxes on the screen.
     int messages() const
     {
@@ -135,7 +32,7 @@ struct Session {
     // The program's streams on the daemon.
     int streams() const
     {
-        return int(run("pactl", {"list", "short", "sink-inputs"}, env).split('\n', Qt::SkipEmptyParts).size());
+        return int(outputOf("pactl", {"list", "short", "sink-inputs"}, env).split('\n', Qt::SkipEmptyParts).size());
     }
 
     // Quits with Salir (Alt+S); the milliseconds from the key to the end of
@@ -144,21 +41,10 @@ struct Session {
     {
         QElapsedTimer clock;
         clock.start();
-        key({"alt+s"});
+        key("alt+s");
         if (!velmora.waitForFinished(5000))
             return -1;
         return clock.elapsed();
-    }
-
-    ~Session()
-    {
-        if (velmora.state() != QProcess::NotRunning) {
-            velmora.kill();
-            velmora.waitForFinished();
-        }
-        stopPulse();
-        xvfb.terminate();
-        xvfb.waitForFinished();
     }
 };
 
@@ -231,7 +117,7 @@ void TestSoundFaults::frozenServerHoldsNoExit()
 {
     Session s;
     QVERIFY2(s.startX() && s.startPulse() && s.startVelmora(), qPrintable(s.error));
-    s.key({"ctrl+r"});
+    s.key("ctrl+r");
     QTRY_COMPARE_WITH_TIMEOUT(s.streams(), 1, 5000);
     QTest::qWait(300);
     QCOMPARE(::kill(pid_t(s.pulse.processId()), SIGSTOP), 0);
@@ -253,14 +139,14 @@ void TestSoundFaults::silentServerIsReportedAndHoldsNothing()
 
     QElapsedTimer clock;
     clock.start();
-    s.key({"ctrl+r"});
+    s.key("ctrl+r");
     QTRY_VERIFY_WITH_TIMEOUT(!silent.held.isEmpty(), 2000);
     // While the connection waits, a change of a box redraws at once.
     const QByteArray before = pixelsOf(s);
     QVERIFY(!before.isEmpty());
     QElapsedTimer redraw;
     redraw.start();
-    s.key({"ctrl+1"});
+    s.key("ctrl+1");
     QTRY_VERIFY_WITH_TIMEOUT(pixelsOf(s) != before, 1000);
     qInfo("redrawn %lld ms after Ctrl+1, the server silent", redraw.elapsed());
     QVERIFY(redraw.elapsed() < 500);
@@ -272,7 +158,7 @@ void TestSoundFaults::silentServerIsReportedAndHoldsNothing()
 
     // Trying again waits on the silent server once more; quitting meanwhile
     // is not held by it.
-    s.key({"ctrl+r"});
+    s.key("ctrl+r");
     QTest::qWait(300);
     const qint64 ms = s.quit();
     qInfo("the process ended %lld ms after Salir, the server silent", ms);
@@ -285,11 +171,14 @@ void TestSoundFaults::serverKilledMidPlayIsToldOnceAndRetried()
 {
     Session s;
     QVERIFY2(s.startX() && s.startPulse() && s.startVelmora(), qPrintable(s.error));
-    s.key({"ctrl+r"});
+    s.key("ctrl+r");
     QTRY_COMPARE_WITH_TIMEOUT(s.streams(), 1, 5000);
+    QElapsedTimer clock;
+    clock.start();
     s.pulse.kill();
     s.pulse.waitForFinished();
     QTRY_COMPARE_WITH_TIMEOUT(s.messages(), 1, 3000);
+    qInfo("told %lld ms after the server was killed", clock.elapsed());
     // One failure, one message, however many of its parts report it.
     QTest::qWait(2500);
     QCOMPARE(s.messages(), 1);
@@ -297,8 +186,9 @@ void TestSoundFaults::serverKilledMidPlayIsToldOnceAndRetried()
     QFile::remove(s.socket());
     QVERIFY2(s.startPulse(), qPrintable(s.error));
     QCOMPARE(s.streams(), 0);
-    s.key({"ctrl+r"});
+    s.key("ctrl+r");
     QTRY_COMPARE_WITH_TIMEOUT(s.streams(), 1, 3000);
+    qInfo("playing again on the new server");
     QCOMPARE(s.messages(), 1);
     const qint64 ms = s.quit();
     QVERIFY(ms >= 0 && ms < 1000);
@@ -314,9 +204,9 @@ void TestSoundFaults::quickTogglesLeaveNothingBehind()
     // One play and stop: the sound's loop thread, its wake-up descriptor and
     // the loop's own pipe stay from the first play on; the connection to the
     // server goes once the fade is heard.
-    s.key({"ctrl+r"});
+    s.key("ctrl+r");
     QTRY_COMPARE_WITH_TIMEOUT(s.streams(), 1, 5000);
-    s.key({"ctrl+r"});
+    s.key("ctrl+r");
     QTRY_COMPARE_WITH_TIMEOUT(s.streams(), 0, 5000);
     QTest::qWait(500);
     const int threads = entries(proc + "task");

@@ -72,7 +72,7 @@ constexpr std::size_t kLeadInBytes = kBufferBytes;
 constexpr std::size_t kBlockSamples = kSampleRate / 200;
 
 // How long each step may take before the server counts as not answering.
-constexpr int kConnectMs = 2500;
+constexpr int kConnectMs = 2000;
 constexpr int kSilentServerMs = 2000;
 constexpr int kDrainMs = 1000;
 // How long closing waits for the fade out to be heard.
