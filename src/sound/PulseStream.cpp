@@ -40,7 +40,9 @@ struct PulseLibrary {
     {
         void* handle = dlopen("libpulse.so.0", RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
-            error = std::string("no se encuentra la biblioteca de sonido (") + dlerror() + ")";
+            // The system's own words say which file is missing and why.
+            error = std::string("no se puede cargar la biblioteca de sonido (") + dlerror()
+                    + "). Instale la de PulseAudio, en Debian el paquete libpulse0";
             return;
         }
         bool found = true;
