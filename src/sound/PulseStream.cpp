@@ -4,6 +4,7 @@
 
 #include <pulse/context.h>
 #include <pulse/error.h>
+#include <pulse/rtclock.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
 
@@ -14,7 +15,6 @@
 
 #include <dlfcn.h>
 #include <sys/eventfd.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 namespace sound {
@@ -28,7 +28,8 @@ namespace {
     X(pa_threaded_mainloop_get_api) X(pa_context_new) X(pa_context_set_state_callback) X(pa_context_connect)          \
     X(pa_context_disconnect) X(pa_context_unref) X(pa_context_get_state) X(pa_context_errno) X(pa_stream_new)         \
     X(pa_stream_set_state_callback) X(pa_stream_set_write_callback) X(pa_stream_connect_playback)                     \
-    X(pa_stream_disconnect) X(pa_stream_unref) X(pa_stream_get_state) X(pa_stream_write) X(pa_stream_drain) X(pa_operation_unref) X(pa_strerror)
+    X(pa_stream_disconnect) X(pa_stream_unref) X(pa_stream_get_state) X(pa_stream_write) X(pa_stream_drain)           \
+    X(pa_operation_unref) X(pa_strerror) X(pa_rtclock_now) X(pa_context_rttime_restart)
 
 struct PulseLibrary {
 #define VELMORA_POINTER(name) decltype(&::name) name = nullptr;
@@ -106,6 +107,12 @@ bool PulseStream::startLoop(std::string& error)
         return false;
     }
     loop_ = lib.pa_threaded_mainloop_new();
+    if (!loop_) {
+        ::close(wakeFd_);
+        wakeFd_ = -1;
+        error = "no se pudo iniciar el hilo del sonido";
+        return false;
+    }
     api_ = lib.pa_threaded_mainloop_get_api(loop_);
     wakeEvent_ = api_->io_new(api_, wakeFd_, PA_IO_EVENT_INPUT,
                               [](pa_mainloop_api*, pa_io_event*, int, pa_io_event_flags_t, void* self) {
@@ -135,7 +142,7 @@ PulseStream::~PulseStream()
     // The fade out takes a few tens of milliseconds on a server that answers;
     // one that does not is not waited for.
     const auto until = std::chrono::steady_clock::now() + kClosingWait;
-    while (!idle_ && std::chrono::steady_clock::now() < until)
+    while (audible_ && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     lib.pa_threaded_mainloop_lock(loop_);
     closeAll();
@@ -157,23 +164,19 @@ void PulseStream::onWake()
 
 void PulseStream::setDeadline(int ms)
 {
-    timeval tv{};
-    gettimeofday(&tv, nullptr);
-    const long long us = (long long)(tv.tv_usec) + ms * 1000LL;
-    tv.tv_sec += time_t(us / 1000000);
-    tv.tv_usec = suseconds_t(us % 1000000);
-    api_->time_restart(deadline_, &tv);
+    // On the monotonic clock: a change of the system's time moves no deadline.
+    const PulseLibrary& lib = pa();
+    lib.pa_context_rttime_restart(context_, deadline_, lib.pa_rtclock_now() + pa_usec_t(ms) * 1000);
 }
 
 void PulseStream::connect()
 {
     const PulseLibrary& lib = pa();
-    idle_ = false;
     state_ = State::Connecting;
-    setDeadline(kConnectMs);
     context_ = lib.pa_context_new(api_, "Velmora");
     if (!context_)
         return fail(SoundFailure::Other, "no se pudo crear la conexión con el servidor de sonido");
+    setDeadline(kConnectMs);
     lib.pa_context_set_state_callback(context_, &PulseStream::contextChanged, this);
     // No server is started on demand: that would hold this thread while it
     // comes up. Desktops start theirs with the session.
@@ -223,6 +226,7 @@ void PulseStream::streamChanged(pa_stream* stream, void* self)
     switch (lib.pa_stream_get_state(stream)) {
     case PA_STREAM_READY:
         s->state_ = State::Playing;
+        s->audible_ = true;
         s->leadIn_ = kLeadInBytes;
         s->setDeadline(kSilentServerMs);
         break;
@@ -323,7 +327,7 @@ void PulseStream::closeAll()
         context_ = nullptr;
     }
     state_ = State::Idle;
-    idle_ = true;
+    audible_ = false;
 }
 
 void PulseStream::fail(SoundFailure cause, const std::string& detail)

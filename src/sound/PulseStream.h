@@ -70,6 +70,7 @@ private:
     void drained();
     void closeAll();
     void fail(SoundFailure cause, const std::string& detail);
+    // Only while a context exists.
     void setDeadline(int ms);
     void onDeadline();
     void onWake();
@@ -92,7 +93,8 @@ private:
     State state_ = State::Idle;
     std::size_t leadIn_ = 0;   // bytes of silence still to write first
     std::array<float, 4800> buffer_{};   // 100 ms, more than the server asks for at once
-    std::atomic<bool> idle_{true};
+    // A stream is open: what it plays, the fade out included, can be heard.
+    std::atomic<bool> audible_{false};
 };
 
 } // namespace sound
