@@ -247,6 +247,9 @@ void TestCli::arguments_data()
                                 << 0 << QString() << QString() << QStringList{"a.csv", "a.png", "a.velmora", "a.wav"};
     QTest::newRow("--export=FILE and upper-case extensions") << QStringList{"--export=B.PNG", "-o", "c.Csv"}
                                                              << 0 << QString() << QString() << QStringList{"B.PNG", "c.Csv"};
+    // The longest name a folder takes: the file written beside it first must fit too.
+    const QString longest = QString(251, u'a') + QStringLiteral(".csv");
+    QTest::newRow("a name of 255 bytes") << QStringList{"-o", longest} << 0 << QString() << QString() << QStringList{longest};
     QTest::newRow("seconds within range") << QStringList{"--seconds", "60", "-o", "a.csv"}
                                           << 0 << QString() << QString() << QStringList{"a.csv"};
 }

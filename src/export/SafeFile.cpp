@@ -1,12 +1,12 @@
 #include "SafeFile.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,11 +79,10 @@ QByteArray folderOf(const QByteArray& path)
 int createBeside(const QByteArray& target, QByteArray& name)
 {
     const QByteArray folder = folderOf(target);
-    const QByteArray base = target.mid(target.lastIndexOf('/') + 1);
-    static unsigned counter = 0;
+    // Short enough that the temporary name fits where the target's does.
+    const QByteArray base = target.mid(target.lastIndexOf('/') + 1).left(200);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const unsigned long tag = (unsigned long)(::getpid()) * 7919u + ++counter + (unsigned long)(std::clock());
-        name = folder + "/." + base + "." + QByteArray::number(quint64(tag), 36) + ".tmp";
+        name = folder + "/." + base + "." + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".tmp";
         // 0666 before the umask, as any new file gets.
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
