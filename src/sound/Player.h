@@ -24,7 +24,7 @@ public:
 
     explicit Player(Failure onFailure);
     // Lets the fade out be heard for a moment, then closes at once.
-    ~Player();
+    ~Player() override;
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 

@@ -31,6 +31,8 @@ namespace {
     X(pa_stream_disconnect) X(pa_stream_unref) X(pa_stream_get_state) X(pa_stream_write) X(pa_stream_drain)           \
     X(pa_operation_unref) X(pa_strerror) X(pa_rtclock_now) X(pa_context_rttime_restart)
 
+// The macros below take names to declare and look up, not expressions.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 struct PulseLibrary {
 #define VELMORA_POINTER(name) decltype(&::name) name = nullptr;
     VELMORA_PULSE_FUNCTIONS(VELMORA_POINTER)
@@ -57,6 +59,7 @@ struct PulseLibrary {
         // The handle stays open for the program's life.
     }
 };
+// NOLINTEND(bugprone-macro-parentheses)
 
 const PulseLibrary& pa()
 {

@@ -43,9 +43,7 @@ public:
         virtual bool wanted() const = 0;
         // The stream is closed by then.
         virtual void failed(SoundFailure cause, const std::string& detail) = 0;
-
-    protected:
-        ~Client() = default;
+        virtual ~Client() = default;
     };
 
     explicit PulseStream(Client& client) : client_(client) {}
