@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 #include "cli/DisplayProbe.h"
 #include "cli/Exports.h"
+#include "export/SafeFile.h"
 #include "window/FileDialogs.h"
 #include "window/SetupBoxes.h"
 #include "window/SurfaceAfterSum.h"
@@ -9,16 +10,28 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 
 namespace {
 
+// Prints what the program ends with. Output that cannot be written (a full
+// disk, a closed pipe) is a failure like any other, and said so.
 int finish(const cli::Finished& f)
 {
     const QByteArray out = f.out.toLocal8Bit();
     const QByteArray err = f.err.toLocal8Bit();
-    std::fwrite(out.constData(), 1, out.size(), stdout);
+    const bool written = std::fwrite(out.constData(), 1, out.size(), stdout) == std::size_t(out.size())
+                         && std::fflush(stdout) == 0;
+    const int error = errno;
     std::fwrite(err.constData(), 1, err.size(), stderr);
+    if (!written) {
+        const QByteArray line = QStringLiteral("velmora: no se pudo escribir la salida: %1\n")
+                                    .arg(exporting::systemReason(error)).toLocal8Bit();
+        std::fwrite(line.constData(), 1, line.size(), stderr);
+        return f.exitCode == cli::kExitSuccess ? cli::kExitFailure : f.exitCode;
+    }
     return f.exitCode;
 }
 
@@ -26,6 +39,9 @@ int finish(const cli::Finished& f)
 
 int main(int argc, char* argv[])
 {
+    // Past a file-size limit a write fails with its reason instead of
+    // killing the program, so that the old file is kept and the user told.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The arguments are read before any application exists: help, version
     // and the exports need no display.
     const cli::Parsed parsed = cli::parse(cli::argumentsOf(argc, argv));

@@ -148,7 +148,8 @@ struct ListeningSocket {
     }
 };
 
-const QString kTryHelp = QStringLiteral("Pruebe \u00ABvelmora --help\u00BB.");
+// A usage error's one line ends by saying where to look.
+const QString kTryHelp = QStringLiteral("; v\u00E9ase \u00ABvelmora --help\u00BB");
 
 } // namespace
 
@@ -157,6 +158,8 @@ class TestCli : public QObject {
 private slots:
     void arguments_data();
     void arguments();
+    void outputThatCannotBeWritten_data();
+    void outputThatCannotBeWritten();
     void exports_data();
     void exports();
     void noDisplay_data();
@@ -182,7 +185,7 @@ void TestCli::arguments_data()
     QTest::newRow("-v") << QStringList{"-v"} << 0 << version << QString() << none;
 
     auto usageError = [&](const char* tag, QStringList args, const QString& line) {
-        QTest::newRow(tag) << args << 2 << QString() << line << none;
+        QTest::newRow(tag) << args << 2 << QString() << line + kTryHelp << none;
     };
     usageError("unknown long option", {"--colour", "red"}, QStringLiteral("velmora: opci\u00F3n desconocida \u00AB--colour\u00BB"));
     usageError("unknown short option", {"-x"}, QStringLiteral("velmora: opci\u00F3n desconocida \u00AB-x\u00BB"));
@@ -229,10 +232,24 @@ void TestCli::arguments_data()
                                                            << QStringLiteral("velmora: no/hay/b.csv: No such file or directory")
                                                            << QStringList{"a.csv"};
 
+    QTest::newRow("an empty set-up file name") << QStringList{"", "-o", "o.png"} << 1 << QString()
+                                               << QStringLiteral("velmora: : falta el nombre del archivo") << none;
+    QTest::newRow("an empty export name") << QStringList{"-o", ""} << 2 << QString()
+                                          << unknownKind.arg("") + kTryHelp << none;
+    // Control characters in a name are written out, so that the error stays one line.
+    QTest::newRow("a newline in a set-up file name") << QStringList{"a\nb.velmora", "-o", "a.csv"} << 1 << QString()
+                                                     << QStringLiteral("velmora: a\\nb.velmora: No such file or directory") << none;
+    QTest::newRow("a newline in an export name") << QStringList{"-o", "no\n\t\x1b/a.csv"} << 1 << QString()
+                                                 << QStringLiteral("velmora: no\\n\\t\\x1b/a.csv: No such file or directory") << none;
+    usageError("a newline in an unknown kind", {"-o", "a\r\n.jpg"}, unknownKind.arg("a\\r\\n.jpg"));
+
     QTest::newRow("every kind") << QStringList{"--preset", "square", "-o", "a.png", "--export", "a.csv", "-o", "a.velmora", "-o", "a.wav"}
                                 << 0 << QString() << QString() << QStringList{"a.csv", "a.png", "a.velmora", "a.wav"};
     QTest::newRow("--export=FILE and upper-case extensions") << QStringList{"--export=B.PNG", "-o", "c.Csv"}
                                                              << 0 << QString() << QString() << QStringList{"B.PNG", "c.Csv"};
+    // The longest name a folder takes: the file written beside it first must fit too.
+    const QString longest = QString(251, u'a') + QStringLiteral(".csv");
+    QTest::newRow("a name of 255 bytes") << QStringList{"-o", longest} << 0 << QString() << QString() << QStringList{longest};
     QTest::newRow("seconds within range") << QStringList{"--seconds", "60", "-o", "a.csv"}
                                           << 0 << QString() << QString() << QStringList{"a.csv"};
 }
@@ -250,12 +267,32 @@ void TestCli::arguments()
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out.value(0), firstOut);
     QCOMPARE(run.err.value(0), firstError);
-    // A usage error says where to look; the other errors are one line.
-    if (exitCode == 2)
-        QCOMPARE(run.err, QStringList({firstError, kTryHelp}));
-    else if (!firstError.isEmpty())
+    // Every error is one line, and nothing of Qt's own comes with it.
+    if (!firstError.isEmpty())
         QCOMPARE(run.err.size(), 1);
     QCOMPARE(folder.written(), written);
+}
+
+void TestCli::outputThatCannotBeWritten_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("--help") << QStringList{"--help"};
+    QTest::newRow("--version") << QStringList{"--version"};
+}
+
+// Standard output on a full disk: the program says so and fails.
+void TestCli::outputThatCannotBeWritten()
+{
+    QFETCH(QStringList, args);
+    QProcess p;
+    p.setStandardOutputFile(QStringLiteral("/dev/full"));
+    p.start(QStringLiteral(VELMORA_EXE), args);
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 1);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(err.startsWith(QStringLiteral("velmora: no se pudo escribir la salida: ")) && err.count(u'\n') == 1,
+             qPrintable(err));
 }
 
 void TestCli::exports_data()

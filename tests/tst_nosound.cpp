@@ -1,5 +1,5 @@
 // The plot menu's sound item where no sound server runs at all: the item
-// unchecks itself, one sentence says why, the window goes on as before, and
+// unchecks itself, a sentence says why and one what to check, the window goes on as before, and
 // the next try tries again. The real client library is loaded; it simply
 // finds nothing to connect to.
 #include "window/SetupBoxes.h"
@@ -70,7 +70,10 @@ void TestNoSound::noServerUnchecksAndSaysWhy()
         qInfo("%s", qPrintable(text));
         const QString opening = QStringLiteral("No se puede reproducir el sonido: ");
         QVERIFY2(text.startsWith(opening) && text.size() > opening.size() + 1, qPrintable(text));
-        QVERIFY2(text.endsWith(u'.') && text.count(u'.') == 1 && !text.contains(u'\n'), qPrintable(text));
+        // One or two plain sentences, the second saying what to check.
+        QVERIFY2(text.endsWith(u'.') && text.count(u'.') <= 2 && !text.contains(u'\n'), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("servidor de sonido")) && text.contains(QStringLiteral("Compruebe")),
+                 qPrintable(text));
         QVERIFY(!messages(form).back()->isModal());
 
         // The window goes on: an example is written and drawn as ever.

@@ -4,11 +4,9 @@
 // recorded with parec and measured as a listener would hear it.
 #include "Spectrum.h"
 
-#include "setup/Examples.h"
+#include "SoundSession.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QTest>
+#include "setup/Examples.h"
 
 #include <utility>
 
@@ -18,64 +16,17 @@ constexpr std::int64_t kMs = sound::kSampleRate / 1000;
 // The sum repeats exactly every 11 periods of the fundamental, 50 ms.
 constexpr std::int64_t kRepeat = 2400;
 
-bool runs(const QString& program, const QStringList& args, const QProcessEnvironment& env)
-{
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-QString xdotool(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    p.waitForFinished(10000);
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-}
-
-// Everything the test starts, in its own runtime directory, stopped in reverse.
-struct World {
-    QTemporaryDir dir;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    QProcess xvfb, pulse, keepAlive, recorder, velmora;
+// The session, with the sink's monitor recorded from before the program starts.
+struct World : SoundSession {
+    QProcess keepAlive, recorder;
     QByteArray recorded;
-    QString window;
-
-    QString error;
 
     bool start()
     {
-        xvfb.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        if (!xvfb.waitForReadyRead(10000))
-            return fail("Xvfb did not start");
-        env.insert("DISPLAY", ":" + QString::fromLatin1(xvfb.readLine().trimmed()));
-        qputenv("DISPLAY", env.value("DISPLAY").toLatin1());
-
-        // The daemon as a user's own, with nothing of the system's set-up:
-        // no hardware, no session bus, its files under the test's directory.
-        const QString d = dir.path();
-        env.insert("HOME", d);
-        env.insert("XDG_RUNTIME_DIR", d);
-        env.insert("PULSE_RUNTIME_PATH", d + "/pulse");
-        env.insert("PULSE_STATE_PATH", d + "/state");
-        env.insert("PULSE_SERVER", "unix:" + d + "/native");
-        env.remove("DBUS_SESSION_BUS_ADDRESS");
-        pulse.setProcessEnvironment(env);
-        pulse.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        pulse.start(QStringLiteral("pulseaudio"),
-                    {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--realtime=no",
-                     "--high-priority=no", "--log-level=error", "--log-target=stderr", "-L",
-                     "module-null-sink sink_name=velmora_test rate=48000 channels=1 format=float32le", "-L",
-                     "module-native-protocol-unix auth-anonymous=1 socket=" + d + "/native"});
-        if (!pulse.waitForStarted())
-            return fail("pulseaudio did not start");
-        bool up = false;
-        for (int i = 0; i < 100 && !up; ++i)
-            if (!(up = runs("pactl", {"info"}, env)))
-                QTest::qWait(100);
-        if (!up)
-            return fail("pulseaudio did not answer");
+        if (!startX())
+            return false;
+        if (!startPulse())
+            return false;
 
         // A silent stream keeps the sink running, so that the recording is
         // continuous and its sample count is the time since it began.
@@ -88,36 +39,10 @@ struct World {
         recorder.start(QStringLiteral("parec"), {"-d", "velmora_test.monitor", "--raw", "--format=float32le",
                                                  "--rate=48000", "--channels=1", "--latency-msec=5"});
         if (!keepAlive.waitForStarted() || !recorder.waitForStarted())
-            return fail("pacat or parec did not start");
+            return failed("pacat or parec did not start");
         if (!waitForSamples(kMs * 200))
-            return fail("the monitor records nothing");
-
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        velmora.setProcessEnvironment(env);
-        velmora.setProcessChannelMode(QProcess::ForwardedChannels);
-        velmora.start(QStringLiteral(VELMORA_EXE), {});
-        for (int i = 0; i < 100 && window.isEmpty(); ++i) {
-            window = xdotool({"search", "--onlyvisible", "--name", "VELMORA"}).section('\n', 0, 0);
-            if (window.isEmpty())
-                QTest::qWait(100);
-        }
-        if (window.isEmpty()) {
-            error = QStringLiteral("the window did not show on %1 (X server %2, program %3)")
-                        .arg(env.value("DISPLAY"),
-                             xvfb.state() == QProcess::Running ? QStringLiteral("running") : QStringLiteral("ended"),
-                             velmora.state() == QProcess::Running ? QStringLiteral("running")
-                                                                  : QStringLiteral("ended with %1").arg(velmora.exitCode()));
-            return false;
-        }
-        xdotool({"windowfocus", "--sync", window});
-        QTest::qWait(300);
-        return true;
-    }
-
-    bool fail(const char* why)
-    {
-        error = QString::fromLatin1(why);
-        return false;
+            return failed("the monitor records nothing");
+        return startVelmora();
     }
 
     // The samples recorded so far; a count taken before an action is never
@@ -142,8 +67,7 @@ struct World {
         return {reinterpret_cast<const float*>(recorded.constData()) + from, std::size_t(count)};
     }
 
-    void key(const char* keys) { xdotool({"key", "--window", window, QString::fromLatin1(keys)}); }
-
+    // The program and the recording end before the daemon and the X server.
     void stop()
     {
         for (QProcess* p : {&velmora, &recorder, &keepAlive}) {
@@ -151,13 +75,6 @@ struct World {
             if (!p->waitForFinished(5000))
                 p->kill();
         }
-        runs("pactl", {"exit"}, env);
-        if (!pulse.waitForFinished(5000)) {
-            pulse.terminate();
-            pulse.waitForFinished();
-        }
-        xvfb.terminate();
-        xvfb.waitForFinished();
     }
 };
 
@@ -260,7 +177,7 @@ void TestSoundServer::boxChangeIsHeardWithin150ms()
 {
     // The 3rd harmonic's amplitude box takes the focus, and the up arrow key
     // raises it by its step of 5.
-    xdotool({"mousemove", "--window", world->window, "336", "691", "click", "1"});
+    world->xdotool({"mousemove", "--window", world->window, "336", "691", "click", "1"});
     setup::Setup raised = current;
     raised.amplitude[1] += 5;
     heardChangeTo(raised, "Up");

@@ -57,7 +57,7 @@ inline constexpr setup::Range kSecondsRange{1, 60};
 
 Finished usageError(const QString& message)
 {
-    return {kExitUsage, {}, QStringLiteral("velmora: %1\nPruebe \u00ABvelmora --help\u00BB.\n").arg(message)};
+    return {kExitUsage, {}, QStringLiteral("velmora: %1; v\u00E9ase \u00ABvelmora --help\u00BB\n").arg(message)};
 }
 
 Finished failure(const QString& message)
@@ -65,7 +65,7 @@ Finished failure(const QString& message)
     return {kExitFailure, {}, QStringLiteral("velmora: %1\n").arg(message)};
 }
 
-QString quoted(const QString& text) { return u'\u00AB' + text + u'\u00BB'; }
+QString quoted(const QString& text) { return u'\u00AB' + printable(text) + u'\u00BB'; }
 
 // A whole decimal integer, sign included, and nothing else around it.
 std::optional<std::int64_t> integerOf(const QString& text)
@@ -139,9 +139,29 @@ QString parserError(const QCommandLineParser& parser)
 
 } // namespace
 
+QString printable(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\n')
+            shown += QStringLiteral("\\n");
+        else if (u == u'\t')
+            shown += QStringLiteral("\\t");
+        else if (u == u'\r')
+            shown += QStringLiteral("\\r");
+        else if (u < 0x20 || (u >= 0x7f && u < 0xa0))
+            shown += QStringLiteral("\\x%1").arg(unsigned(u), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 Finished refusedFileError(const Request& request)
 {
-    return failure(QStringLiteral("%1: %2").arg(request.refusedFile, request.refusal));
+    return failure(QStringLiteral("%1: %2").arg(printable(request.refusedFile), request.refusal));
 }
 
 QStringList argumentsOf(int argc, char* argv[])

@@ -43,6 +43,10 @@ struct Finished {
 
 using Parsed = std::variant<Request, Finished>;
 
+// text with its control characters written out (a newline as \n, others as
+// \xNN), so that a file name cannot break a message's one line.
+QString printable(const QString& text);
+
 // The line that ends the program on a refused set-up file.
 Finished refusedFileError(const Request& request);
 

@@ -45,7 +45,7 @@ QString unknownExportMessage(const QString& path)
         suffixes << QLatin1Char('.') + QLatin1StringView(w.suffix);
     const QString last = suffixes.takeLast();
     return QStringLiteral("--export \u00AB%1\u00BB: no s\u00E9 escribir ese tipo de archivo; la extensi\u00F3n dice cu\u00E1l: %2 o %3")
-        .arg(path, suffixes.join(QStringLiteral(", ")), last);
+        .arg(printable(path), suffixes.join(QStringLiteral(", ")), last);
 }
 
 void keepStandardErrorForOurMessages()
@@ -65,7 +65,7 @@ Finished runExports(const Request& request, const SurfaceOf& surfaceOf)
         if (!writer)
             return {kExitUsage, {}, QStringLiteral("velmora: %1\n").arg(unknownExportMessage(path))};
         if (const auto reason = exporting::writeFileSafely(path, writer->bytes(s, request, surfaceOf)))
-            return {kExitFailure, {}, QStringLiteral("velmora: %1: %2\n").arg(path, *reason)};
+            return {kExitFailure, {}, QStringLiteral("velmora: %1: %2\n").arg(printable(path), *reason)};
     }
     return {kExitSuccess, {}, {}};
 }

@@ -1,12 +1,18 @@
 #include "SetupFile.h"
 
+#include "export/SafeFile.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace setup {
 
@@ -116,13 +122,42 @@ FileReading setupFromFile(const QByteArray& bytes)
 
 FileReading readSetupFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return refused(file.errorString());
+    if (path.isEmpty())
+        return refused(QStringLiteral("falta el nombre del archivo"));
+    // Opened without blocking and judged by the descriptor itself: a FIFO
+    // with no writer, a device or a folder is refused at once, and nothing can
+    // swap the file between the check and the read.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return refused(exporting::systemReason(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = errno;
+        const mode_t mode = st.st_mode;
+        ::close(fd);
+        if (mode == 0)
+            return refused(exporting::systemReason(error));
+        return refused(S_ISDIR(mode) ? QStringLiteral("es una carpeta, no un archivo")
+                                     : QStringLiteral("no es un archivo normal (es un dispositivo, una tubería o un socket)"));
+    }
     // One byte more than allowed is enough to refuse a file of any size.
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return refused(file.errorString());
+    QByteArray bytes(kMaxFileBytes + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            return refused(exporting::systemReason(error));
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    bytes.truncate(got);
     return setupFromFile(bytes);
 }
 

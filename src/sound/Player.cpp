@@ -1,7 +1,5 @@
 #include "Player.h"
 
-#include "PulseStream.h"
-
 namespace sound {
 
 Player::Player(Failure onFailure) : onFailure_(std::move(onFailure)) {}
@@ -9,23 +7,25 @@ Player::Player(Failure onFailure) : onFailure_(std::move(onFailure)) {}
 Player::~Player()
 {
     stop();
-    if (thread_.joinable())
-        thread_.join();
+    // The stream closes before the members it renders from go.
+    stream_.reset();
 }
 
 void Player::play(const setup::Setup& s)
 {
-    std::lock_guard lock(exchange_);
-    setup_ = s;
-    wanted_ = true;
-    ++generation_;
-    if (running_)
-        return;
-    // A finished thread has made its last device call before it said so.
-    if (thread_.joinable())
-        thread_.join();
-    running_ = true;
-    thread_ = std::thread(&Player::run, this);
+    {
+        std::lock_guard lock(exchange_);
+        setup_ = s;
+        ++generation_;
+        wanted_ = true;
+    }
+    if (!stream_)
+        stream_ = std::make_unique<PulseStream>(static_cast<PulseStream::Client&>(*this));
+    std::string error;
+    if (!stream_->wake(error)) {
+        wanted_ = false;
+        onFailure_(SoundFailure::Other, error);
+    }
 }
 
 void Player::stop()
@@ -35,54 +35,33 @@ void Player::stop()
     ++generation_;
 }
 
-bool Player::pickUp(Mixer& mixer)
+bool Player::wanted() const { return wanted_; }
+
+bool Player::pickUp()
 {
     std::unique_lock lock(exchange_, std::try_to_lock);
     if (lock.owns_lock() && generation_ != seen_) {
         seen_ = generation_;
         playing_ = wanted_;
-        mixer.setTarget(playing_ ? voiceOf(setup_) : Voice{});
+        mixer_.setTarget(playing_ ? voiceOf(setup_) : Voice{});
     }
     return playing_;
 }
 
-void Player::fail(const std::string& reason)
+bool Player::render(std::span<float> out)
 {
-    mixer_ = Mixer{};
-    {
-        std::lock_guard lock(exchange_);
-        wanted_ = false;
-        running_ = false;
-    }
-    onFailure_(reason);
+    if (!pickUp() && mixer_.quiet())
+        return false;
+    mixer_.render(out);
+    return true;
 }
 
-void Player::run()
+void Player::failed(SoundFailure cause, const std::string& detail)
 {
-    std::string error;
-    for (;;) {
-        PulseStream stream;
-        if (!stream.open(error))
-            return fail(error);
-        // A server that starts a new stream at the point it has already
-        // mixed up to drops what is written first: make that silence rather
-        // than the beginning of the fade in.
-        block_.fill(0.0f);
-        for (int i = 0; i < kLeadInBlocks; ++i)
-            if (!stream.write(block_, error))
-                return fail(error);
-        while (pickUp(mixer_) || !mixer_.quiet()) {
-            mixer_.render(block_);
-            if (!stream.write(block_, error))
-                return fail(error);
-        }
-        stream.close();
-        std::lock_guard lock(exchange_);
-        if (!wanted_) {
-            running_ = false;
-            return;
-        }
-    }
+    mixer_ = Mixer{};
+    playing_ = false;
+    wanted_ = false;
+    onFailure_(cause, detail);
 }
 
 } // namespace sound

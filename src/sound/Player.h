@@ -1,27 +1,30 @@
-// Plays a set-up on the sound server until told to stop, on a thread of its
-// own. The caller's thread hands over set-ups under a lock held only to copy
-// thirteen numbers, and never waits on the device; the audio thread never
-// waits on the caller and allocates nothing while it plays.
+// Plays a set-up on the sound server until told to stop. The caller's thread
+// hands over set-ups under a lock held only to copy thirteen numbers, and
+// never waits on the server; the stream's loop thread takes them up with a
+// try-lock, never waits on the caller and allocates nothing while it plays.
 #pragma once
 
 #include "Generator.h"
+#include "PulseStream.h"
 
-#include <array>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 namespace sound {
 
-class Player {
+class Player : private PulseStream::Client {
 public:
-    // Called on the audio thread when no sound output can be opened or it
-    // fails, with the system's reason; the player has stopped by then.
-    using Failure = std::function<void(const std::string& reason)>;
+    // Called when no sound output can be opened or it fails, with the cause
+    // and the system's detail; the player has stopped by then. It may come on
+    // the caller's thread or the loop's.
+    using Failure = std::function<void(SoundFailure cause, const std::string& detail)>;
 
     explicit Player(Failure onFailure);
-    ~Player();
+    // Lets the fade out be heard for a moment, then closes at once.
+    ~Player() override;
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
@@ -31,27 +34,27 @@ public:
     void stop();
 
 private:
-    void run();
-    void fail(const std::string& reason);
+    bool render(std::span<float> out) override;
+    bool wanted() const override;
+    void failed(SoundFailure cause, const std::string& detail) override;
     // Takes the latest set-up if the caller is not handing one over now.
     // False once the caller wants silence.
-    bool pickUp(Mixer& mixer);
+    bool pickUp();
 
     Failure onFailure_;
 
     std::mutex exchange_;
     setup::Setup setup_;
-    bool wanted_ = false;
-    bool running_ = false;
     unsigned generation_ = 0;
+    std::atomic<bool> wanted_{false};
 
-    // The audio thread's own.
+    // The loop thread's own.
     unsigned seen_ = 0;
     bool playing_ = false;
     Mixer mixer_;
-    std::array<float, kSampleRate / 200> block_{};   // 5 ms
-    static constexpr int kLeadInBlocks = 8;          // 40 ms, the server's buffer
-    std::thread thread_;
+
+    // Made on the first play, so that the library loads only then.
+    std::unique_ptr<PulseStream> stream_;
 };
 
 } // namespace sound

@@ -11,11 +11,9 @@
 
 namespace {
 
-void sayNoSound(TForm1& form, const QString& reason)
+void sayNoSound(TForm1& form, const QString& text)
 {
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Escuchar la suma"),
-                                QStringLiteral("No se puede reproducir el sonido: %1.").arg(reason),
-                                QMessageBox::Ok, &form);
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Escuchar la suma"), text, QMessageBox::Ok, &form);
     box->setAttribute(Qt::WA_DeleteOnClose);
     // Nothing else waits for it: the window stays usable while it shows.
     box->setWindowModality(Qt::NonModal);
@@ -28,10 +26,10 @@ void sayNoSound(TForm1& form, const QString& reason)
 class SoundOwner : public QObject {
 public:
     SoundOwner(TForm1& form, QAction* item)
-        : QObject(&form), player([this, &form, item](const std::string& reason) {
+        : QObject(&form), player([this, &form, item](sound::SoundFailure cause, const std::string& detail) {
               // Qt owns and frees the posted call; the analyser cannot see it.
               // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
-              QMetaObject::invokeMethod(this, [&form, item, text = QString::fromStdString(reason)] {
+              QMetaObject::invokeMethod(this, [&form, item, text = soundFailureText(cause, QString::fromStdString(detail))] {
                   item->setChecked(false);
                   sayNoSound(form, text);
               }, Qt::QueuedConnection);
@@ -42,6 +40,21 @@ public:
 };
 
 } // namespace
+
+QString soundFailureText(sound::SoundFailure cause, const QString& detail)
+{
+    switch (cause) {
+    case sound::SoundFailure::NoServer:
+        return QStringLiteral("No se puede reproducir el sonido: no responde ning\u00FAn servidor de sonido. "
+                              "Compruebe que PulseAudio o PipeWire est\u00E1 en marcha en su sesi\u00F3n.");
+    case sound::SoundFailure::Lost:
+        return QStringLiteral("El sonido se ha cortado: el servidor de sonido se cerr\u00F3 o dej\u00F3 de responder. "
+                              "Compruebe que sigue en marcha y pulse Ctrl+R para volver a escuchar.");
+    case sound::SoundFailure::Other:
+        break;
+    }
+    return QStringLiteral("No se puede reproducir el sonido: %1.").arg(detail);
+}
 
 void wireSoundItem(TForm1& form, QAction* item)
 {
