@@ -52,7 +52,7 @@ int main(int argc, char* argv[])
                     return b;
                 } else {
                     auto* m = new QPlainTextEdit(&window);
-                    m->setPlainText(helpText().join(QChar(u'\n')));
+                    m->setPlainText(TMemo::LinesOf(helpText()).join(QChar(u'\n')));
                     return m;
                 }
             },

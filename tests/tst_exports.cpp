@@ -1,5 +1,6 @@
 // The pure writers of a set-up: the formula for the board and the CSV for a
 // spreadsheet, and the classic examples they are most often used with.
+#include "CoreTypes.h"
 #include "export/Csv.h"
 #include "export/Formula.h"
 #include "plot/Harmonic.h"
@@ -92,7 +93,7 @@ void TestExports::formula()
 {
     QFETCH(setup::Setup, setup);
     QFETCH(QString, formula);
-    QCOMPARE(exporting::formulaOf(setup), formula);
+    QCOMPARE(qText(exporting::formulaOf(setup)), formula);
 }
 
 void TestExports::csvIsTheSumsArithmetic_data()
@@ -107,7 +108,7 @@ void TestExports::csvIsTheSumsArithmetic_data()
 void TestExports::csvIsTheSumsArithmetic()
 {
     QFETCH(setup::Setup, setup);
-    const QByteArray csv = exporting::csvOf(setup);
+    const QByteArray csv = qBytes(exporting::csvOf(setup));
     QVERIFY(csv.endsWith("\r\n"));
     const QList<QByteArray> lines = csv.chopped(2).split('\n');
     QCOMPARE(lines.size(), 1 + 361);

@@ -5,13 +5,13 @@
 
 #include "setup/Setup.h"
 
-#include <QByteArray>
+#include <string>
 
 namespace exporting {
 
 inline constexpr char kCsvHeader[] =
     "grado,fundamental,armonico2,armonico3,armonico4,armonico5,armonico6,armonico7,suma,fila";
 
-QByteArray csvOf(const setup::Setup& s);
+std::string csvOf(const setup::Setup& s);
 
 } // namespace exporting

@@ -1,5 +1,6 @@
 #include "Formula.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace exporting {
@@ -8,26 +9,26 @@ namespace {
 
 // A percent as a coefficient: the amplitude / 100 with a decimal comma and
 // no trailing zeros (33 -> "0,33", 20 -> "0,2", 150 -> "1,5").
-QString coefficientOfPercent(std::uint32_t percent)
+std::string coefficientOfPercent(std::uint32_t percent)
 {
-    QString text = QString::number(percent / 100);
+    std::string text = std::to_string(percent / 100);
     if (const std::uint32_t cents = percent % 100; cents != 0) {
-        text += u',';
-        text += QChar(u'0' + cents / 10);
+        text += ',';
+        text += char('0' + cents / 10);
         if (cents % 10 != 0)
-            text += QChar(u'0' + cents % 10);
+            text += char('0' + cents % 10);
     }
     return text;
 }
 
 // " + ", or " − " with the minus sign U+2212 before a negative value.
-QString signOf(std::int64_t value) { return value < 0 ? QStringLiteral(" \u2212 ") : QStringLiteral(" + "); }
+std::string signOf(std::int64_t value) { return value < 0 ? " \u2212 " : " + "; }
 
 } // namespace
 
-QString formulaOf(const setup::Setup& s)
+std::string formulaOf(const setup::Setup& s)
 {
-    QString text = QStringLiteral("y = sen x");
+    std::string text = "y = sen x";
     for (int i = 0; i < setup::kHarmonicCount; ++i) {
         const std::int64_t amplitude = s.amplitude[i];
         if (amplitude == 0)
@@ -36,12 +37,12 @@ QString formulaOf(const setup::Setup& s)
         const auto magnitude = std::uint32_t(std::llabs(amplitude));
         text += signOf(amplitude);
         if (magnitude != 100)
-            text += coefficientOfPercent(magnitude) + u' ';
-        text += QStringLiteral("sen %1").arg(k);
+            text += coefficientOfPercent(magnitude) + ' ';
+        text += "sen " + std::to_string(k);
         if (const std::int64_t phase = s.phase[i]; phase == 0)
-            text += u'x';
+            text += 'x';
         else
-            text += QStringLiteral("(x%1%2\u00B0)").arg(signOf(phase)).arg(std::llabs(phase));
+            text += "(x" + signOf(phase) + std::to_string(std::llabs(phase)) + "\u00B0)";
     }
     return text;
 }

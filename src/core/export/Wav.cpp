@@ -2,8 +2,6 @@
 
 #include "sound/Generator.h"
 
-#include <QtEndian>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -12,34 +10,40 @@ namespace exporting {
 
 namespace {
 
-void put16(QByteArray& out, std::uint16_t v)
+using Bytes = std::vector<std::uint8_t>;
+
+void put16(Bytes& out, std::uint16_t v)
 {
-    char b[2];
-    qToLittleEndian(v, b);
-    out.append(b, 2);
+    out.push_back(std::uint8_t(v));
+    out.push_back(std::uint8_t(v >> 8));
 }
 
-void put32(QByteArray& out, std::uint32_t v)
+void put32(Bytes& out, std::uint32_t v)
 {
-    char b[4];
-    qToLittleEndian(v, b);
-    out.append(b, 4);
+    put16(out, std::uint16_t(v));
+    put16(out, std::uint16_t(v >> 16));
+}
+
+void putText(Bytes& out, const char* text)
+{
+    for (; *text; ++text)
+        out.push_back(std::uint8_t(*text));
 }
 
 } // namespace
 
-QByteArray wavOf(const setup::Setup& s, int seconds)
+std::vector<std::uint8_t> wavOf(const setup::Setup& s, int seconds)
 {
     const std::int64_t count = std::int64_t(sound::kSampleRate) * std::max(seconds, 0);
     std::vector<float> samples(static_cast<std::size_t>(count));
     sound::fillSamples(sound::voiceOf(s), 0, samples);
 
     const std::uint32_t dataBytes = std::uint32_t(count * 2);
-    QByteArray out;
-    out.reserve(44 + qsizetype(dataBytes));
-    out.append("RIFF", 4);
+    Bytes out;
+    out.reserve(44 + std::size_t(dataBytes));
+    putText(out, "RIFF");
     put32(out, 36 + dataBytes);
-    out.append("WAVEfmt ", 8);
+    putText(out, "WAVEfmt ");
     put32(out, 16);
     put16(out, 1);   // PCM
     put16(out, 1);   // mono
@@ -47,7 +51,7 @@ QByteArray wavOf(const setup::Setup& s, int seconds)
     put32(out, sound::kSampleRate * 2);
     put16(out, 2);
     put16(out, 16);
-    out.append("data", 4);
+    putText(out, "data");
     put32(out, dataBytes);
     for (std::int64_t i = 0; i < count; ++i) {
         // The fades end one sample inside each end, so that the first and the

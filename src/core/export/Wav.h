@@ -5,12 +5,13 @@
 
 #include "setup/Setup.h"
 
-#include <QByteArray>
+#include <cstdint>
+#include <vector>
 
 namespace exporting {
 
 inline constexpr int kWavFadeSamples = 480;
 
-QByteArray wavOf(const setup::Setup& s, int seconds);
+std::vector<std::uint8_t> wavOf(const setup::Setup& s, int seconds);
 
 } // namespace exporting

@@ -79,11 +79,11 @@ double sumOfHarmonicsAt(long double degree, const HarmonicTerms& terms)
     return sumOfTerms<&harmonicValueAt>(degree, terms);
 }
 
-HarmonicTerms termsOfBoxes(std::span<const std::int32_t, 6> amplitudePercent,
-                           std::span<const std::int32_t, 6> phase)
+HarmonicTerms termsOfBoxes(std::span<const std::int32_t, kBoxHarmonics> amplitudePercent,
+                           std::span<const std::int32_t, kBoxHarmonics> phase)
 {
     HarmonicTerms terms{{1.0}, {0}};
-    for (std::size_t i = 0; i < 6; ++i) {
+    for (std::size_t i = 0; i < kBoxHarmonics; ++i) {
         terms.amplitude[i + 1] = amplitudeOfPercent(amplitudePercent[i]);
         terms.phase[i + 1] = phase[i];
     }

@@ -5,6 +5,7 @@
 // mantissa of the extended type, the x87 long double.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -31,14 +32,15 @@ double harmonicValueAt(long double degree, std::int32_t harmonic, double amplitu
 
 // The terms of a sum: harmonic k (1 to 7) at index k - 1.
 struct HarmonicTerms {
-    double amplitude[7];
-    std::int32_t phase[7];
+    double amplitude[kLastHarmonic];
+    std::int32_t phase[kLastHarmonic];
 };
 
 // The terms as the sum takes them from the boxes: the fundamental at
 // amplitude 1 and phase 0, then harmonics 2 to 7 from their percent and phase.
-HarmonicTerms termsOfBoxes(std::span<const std::int32_t, 6> amplitudePercent,
-                           std::span<const std::int32_t, 6> phase);
+inline constexpr std::size_t kBoxHarmonics = kLastHarmonic - 1;
+HarmonicTerms termsOfBoxes(std::span<const std::int32_t, kBoxHarmonics> amplitudePercent,
+                           std::span<const std::int32_t, kBoxHarmonics> phase);
 
 // The sum of the seven terms at a degree, added in order of the harmonic
 // number and rounded to a double after each addition.

@@ -6,10 +6,10 @@ namespace {
 
 //  caption                  name           alias         scale  amplitudes 2..7          phases 2..7
 const Example kExamples[] = {
-    {u"Onda cuadrada",        "square",      "cuadrada",   {100, {0, 33, 0, 20, 0, 14},   {0, 0, 0, 0, 0, 0}}},
-    {u"Onda triangular",      "triangle",    "triangular", {85,  {0, 11, 0, 4, 0, 2},     {0, 180, 0, 0, 0, 180}}},
-    {u"Diente de sierra",     "sawtooth",    "sierra",     {60,  {50, 33, 25, 20, 17, 14}, {90, 0, 45, 0, 30, 0}}},
-    {u"Solo la fundamental",  "fundamental", nullptr,      {100, {0, 0, 0, 0, 0, 0},      {0, 0, 0, 0, 0, 0}}},
+    {"Onda cuadrada",        "square",      "cuadrada",   {100, {0, 33, 0, 20, 0, 14},   {0, 0, 0, 0, 0, 0}}},
+    {"Onda triangular",      "triangle",    "triangular", {85,  {0, 11, 0, 4, 0, 2},     {0, 180, 0, 0, 0, 180}}},
+    {"Diente de sierra",     "sawtooth",    "sierra",     {60,  {50, 33, 25, 20, 17, 14}, {90, 0, 45, 0, 30, 0}}},
+    {"Solo la fundamental",  "fundamental", nullptr,      {100, {0, 0, 0, 0, 0, 0},      {0, 0, 0, 0, 0, 0}}},
 };
 
 } // namespace

@@ -13,7 +13,7 @@
 namespace setup {
 
 struct Example {
-    const char16_t* caption;   // as the plot's menu shows it
+    const char* caption;       // as the plot's menu shows it, UTF-8
     const char* name;          // for the command line
     const char* spanishName;   // its Spanish alias there, or nullptr
     Setup setup;

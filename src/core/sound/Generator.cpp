@@ -3,13 +3,17 @@
 #include "plot/PlotConstants.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace sound {
 
 bool operator==(const Voice& a, const Voice& b)
 {
-    return a.pixelScale == b.pixelScale && std::ranges::equal(a.terms.amplitude, b.terms.amplitude)
-        && std::ranges::equal(a.terms.phase, b.terms.phase);
+    // std::equal rather than std::ranges::equal, which the browser build's
+    // standard library lacks.
+    return a.pixelScale == b.pixelScale
+        && std::equal(std::begin(a.terms.amplitude), std::end(a.terms.amplitude), std::begin(b.terms.amplitude))
+        && std::equal(std::begin(a.terms.phase), std::end(a.terms.phase), std::begin(b.terms.phase));
 }
 
 Voice voiceOf(const setup::Setup& s)

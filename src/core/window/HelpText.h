@@ -1,6 +1,7 @@
-// The help text that the information panel lays over the plot.
+// The help text that the information panel lays over the plot, line by
+// line, in UTF-8.
 #pragma once
 
-#include <QStringList>
+#include <span>
 
-const QStringList& helpText();
+std::span<const char* const> helpText();

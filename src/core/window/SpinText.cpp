@@ -1,7 +1,5 @@
 #include "SpinText.h"
 
-#include <QString>
-
 #include <algorithm>
 #include <charconv>
 
@@ -30,22 +28,14 @@ std::int32_t readValue(std::string_view text, std::int32_t fallback)
     return value;
 }
 
-std::int32_t readValue(QStringView text, std::int32_t fallback)
+bool acceptsTyped(char32_t c, char32_t decimalSeparator)
 {
-    // Anything outside ASCII can be no part of a number; UTF-8 keeps it
-    // outside the digit range byte by byte.
-    const QByteArray utf8 = text.toUtf8();
-    return readValue(std::string_view(utf8.constData(), std::size_t(utf8.size())), fallback);
-}
-
-bool acceptsTyped(QChar c, QChar decimalSeparator)
-{
-    if (c >= u'0' && c <= u'9')
+    if (c >= U'0' && c <= U'9')
         return true;
-    if (c == u'+' || c == u'-' || c == decimalSeparator)
+    if (c == U'+' || c == U'-' || c == decimalSeparator)
         return true;
     // Control characters include DEL, which X11 sends with the Delete key.
-    return (c.unicode() < 0x20 || c.unicode() == 0x7f) && c != u'\r';
+    return (c < 0x20 || c == 0x7f) && c != U'\r';
 }
 
 std::int32_t clampValue(std::int64_t value, std::int32_t minValue, std::int32_t maxValue)

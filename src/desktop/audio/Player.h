@@ -4,7 +4,7 @@
 // waits on the caller and allocates nothing while it plays.
 #pragma once
 
-#include "Generator.h"
+#include "sound/Generator.h"
 
 #include <array>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "PulseStream.h"
 
-#include "Generator.h"
+#include "sound/Generator.h"
 
 #include <pulse/error.h>
 #include <pulse/simple.h>

@@ -3,7 +3,7 @@
 #include "cli/Exports.h"
 #include "cli/Version.h"
 #include "setup/Examples.h"
-#include "setup/SetupFile.h"
+#include "export/ReadSetupFile.h"
 
 #include <QCommandLineParser>
 #include <QHash>
@@ -86,9 +86,9 @@ Number numberIn(const QString& option, const QString& text, setup::Range r)
 {
     const auto v = integerOf(text);
     if (!v)
-        return {0, QStringLiteral("--%1 %2: se esperaba un n\u00FAmero entero de %3").arg(option, quoted(text), setup::rangeText(r))};
+        return {0, QStringLiteral("--%1 %2: se esperaba un n\u00FAmero entero de %3").arg(option, quoted(text), QString::fromStdString(setup::rangeText(r)))};
     if (!r.contains(*v))
-        return {0, QStringLiteral("--%1 %2 fuera de %3").arg(option, text, setup::rangeText(r))};
+        return {0, QStringLiteral("--%1 %2 fuera de %3").arg(option, text, QString::fromStdString(setup::rangeText(r)))};
     return {static_cast<std::int32_t>(*v), {}};
 }
 
@@ -105,7 +105,7 @@ QString applyHarmonic(const QString& text, setup::Setup& s)
         return QStringLiteral("--harmonic %1: se esperaba K=A o K=A,F con n\u00FAmeros enteros, por ejemplo 3=33 o 3=33,90")
             .arg(quoted(text));
     const auto outOf = [&text](const QString& what, std::int64_t v, setup::Range r) {
-        return QStringLiteral("--harmonic %1: %2 %3 fuera de %4").arg(text, what).arg(v).arg(setup::rangeText(r));
+        return QStringLiteral("--harmonic %1: %2 %3 fuera de %4").arg(text, what).arg(v).arg(QString::fromStdString(setup::rangeText(r)));
     };
     if (!kHarmonicRange.contains(*k))
         return outOf(QStringLiteral("el arm\u00F3nico"), *k, kHarmonicRange);
@@ -193,12 +193,12 @@ Parsed parse(const QStringList& arguments)
     bool changed = false;
     if (!files.isEmpty()) {
         const setup::FileReading reading = setup::readSetupFile(files.constFirst());
-        if (reading.setup) {
-            s = *reading.setup;
+        if (reading) {
+            s = *reading.value;
             changed = true;
         } else {
             request.refusedFile = files.constFirst();
-            request.refusal = reading.error;
+            request.refusal = QString::fromStdString(reading.error);
             if (!request.exports.isEmpty())
                 return refusedFileError(request);
         }

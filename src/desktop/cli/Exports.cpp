@@ -20,9 +20,12 @@ struct Writer {
 // One row per kind of file.
 const Writer kWriters[] = {
     {"png", [](const setup::Setup& s, const Request&, const SurfaceOf& surfaceOf) { return exporting::pngOf(surfaceOf(s)); }},
-    {"csv", [](const setup::Setup& s, const Request&, const SurfaceOf&) { return exporting::csvOf(s); }},
-    {"wav", [](const setup::Setup& s, const Request& request, const SurfaceOf&) { return exporting::wavOf(s, request.seconds); }},
-    {setup::kFileSuffix, [](const setup::Setup& s, const Request&, const SurfaceOf&) { return setup::fileOf(s); }},
+    {"csv", [](const setup::Setup& s, const Request&, const SurfaceOf&) { return QByteArray::fromStdString(exporting::csvOf(s)); }},
+    {"wav", [](const setup::Setup& s, const Request& request, const SurfaceOf&) {
+         const std::vector<std::uint8_t> wav = exporting::wavOf(s, request.seconds);
+         return QByteArray(reinterpret_cast<const char*>(wav.data()), qsizetype(wav.size()));
+     }},
+    {setup::kFileSuffix, [](const setup::Setup& s, const Request&, const SurfaceOf&) { return QByteArray::fromStdString(setup::fileOf(s)); }},
 };
 
 const Writer* writerFor(const QString& path)

@@ -1,6 +1,6 @@
 #include "AccessibleControls.h"
 
-#include "SpinText.h"
+#include "window/SpinText.h"
 #include "TLabel.h"
 #include "TSpinEdit.h"
 

@@ -1,6 +1,8 @@
 #include "TCanvas.h"
 
-#include "LineRaster.h"
+#include "surface/LineRaster.h"
+
+#include "plot/PlotConstants.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -10,22 +12,6 @@
 #include <limits>
 
 namespace {
-
-constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
-
-std::int64_t saturatingAdd(std::int64_t a, std::int64_t b)
-{
-    std::int64_t r;
-    if (__builtin_add_overflow(a, b, &r))
-        return b > 0 ? kMax : kMin;
-    return r;
-}
-
-int clampTo(std::int64_t v, int lo, int hi)
-{
-    return int(std::clamp<std::int64_t>(v, lo, hi));
-}
 
 // Four pixels a store: the compiler at our optimisation level keeps a plain
 // fill loop scalar, and erasing the plot is most of a redraw's writing.
@@ -38,15 +24,6 @@ void fillPixels(QRgb* p, qsizetype n, QRgb colour)
         std::memcpy(p + i, &quad, sizeof quad);
     for (; i < n; ++i)
         p[i] = colour;
-}
-
-// The pixels an axis-parallel line covers along its axis, clipped to
-// [0, extent): the start pixel in, the end pixel out, either way round.
-std::pair<int, int> axisRun(std::int64_t start, std::int64_t end, int extent)
-{
-    const __int128 from = end >= start ? start : __int128(end) + 1;
-    const __int128 to = end >= start ? end : __int128(start) + 1;
-    return {int(std::clamp<__int128>(from, 0, extent)), int(std::clamp<__int128>(to, 0, extent))};
 }
 
 } // namespace
@@ -139,13 +116,13 @@ void TCanvas::LineTo(std::int64_t x, std::int64_t y)
     // pixels: a horizontal one is one span, a vertical one a pixel a row.
     if (y == PenPos.y) {
         if (y >= 0 && y < h) {
-            const auto [a, b] = axisRun(PenPos.x, x, w);
+            const auto [a, b] = raster::axisRun(PenPos.x, x, w);
             if (a < b)
                 fillSpan(int(y), a, b, colour);
         }
     } else if (x == PenPos.x) {
         if (x >= 0 && x < w) {
-            const auto [a, b] = axisRun(PenPos.y, y, h);
+            const auto [a, b] = raster::axisRun(PenPos.y, y, h);
             for (int py = a; py < b; ++py)
                 setPixel(int(x), py, colour);
         }
@@ -159,43 +136,28 @@ void TCanvas::LineTo(std::int64_t x, std::int64_t y)
 
 void TCanvas::Rectangle(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)
 {
-    if (x2 < x1)
-        std::swap(x1, x2);
-    if (y2 < y1)
-        std::swap(y1, y2);
-    if (x1 == x2 || y1 == y2)
-        return;
     beginWrite();
-    const int w = width(), h = height();
-    // The outline covers (x1, y1) .. (x2 - 1, y2 - 1); the brush fills inside it.
-    const int left = clampTo(x1, 0, w), right = clampTo(x2, 0, w);
-    const int top = clampTo(y1, 0, h), bottom = clampTo(y2, 0, h);
-    if (left >= right || top >= bottom)
-        return;
     const TColor pen = Pen.Color;
-    for (int y = top; y < bottom; ++y) {
-        const bool edgeRow = y == y1 || y == y2 - 1;
-        fillSpan(y, left, right, edgeRow ? pen : clWhite);
-        if (!edgeRow) {
-            if (x1 >= 0)
-                setPixel(int(x1), y, pen);       // x1 < w, since left < right
-            if (x2 - 1 < w)
-                setPixel(int(x2 - 1), y, pen);   // x2 - 1 >= 0, likewise
-        }
-    }
-    changed();
+    bool drawn = false;
+    raster::forEachRectanglePart(
+        x1, y1, x2, y2, width(), height(),
+        [&](int y, int a, int b, bool edge) { fillSpan(y, a, b, edge ? pen : clWhite), drawn = true; },
+        [&](int x, int y) { setPixel(x, y, pen); });
+    if (drawn)
+        changed();
 }
 
-TCanvas::TextStamp TCanvas::makeStamp(const QString& text, TColor colour) const
+TCanvas::TextStamp TCanvas::makeStamp(const QString& text, TColor colour)
 {
-    TextStamp s;
-    s.text = text;
-    s.colour = colour;
+    TextStamp t;
+    t.text = text;
+    t.colour = colour;
+    surface::Stamp& s = t.stamp;
     const QFontMetrics metrics(textFont());
     s.advance = metrics.horizontalAdvance(text);
-    const int th = textHeight();
+    const int th = metrics.height();
     if (s.advance <= 0)
-        return s;
+        return t;
 
     // Paint the text as TextOut always has, twice, over two backgrounds and
     // with room around the box for glyphs that reach out of it. A pixel that
@@ -224,12 +186,12 @@ TCanvas::TextStamp TCanvas::makeStamp(const QString& text, TColor colour) const
         for (int x = 0; x < size.width(); ++x)
             if (writtenAt(x, y)) {
                 if (at(0, x, y) != at(1, x, y))
-                    return s;   // blended with what lay beneath
+                    return t;   // blended with what lay beneath
                 x0 = std::min(x0, x), x1 = std::max(x1, x);
                 y0 = std::min(y0, y), y1 = std::max(y1, y);
             }
     if (x1 < 0 || x0 == 0 || y0 == 0 || x1 == size.width() - 1 || y1 == size.height() - 1)
-        return s;   // nothing written, or reaching the picture's edge: maybe beyond it
+        return t;   // nothing written, or reaching the picture's edge: maybe beyond it
     s.left = x0 - margin, s.top = y0 - margin;
     s.width = x1 - x0 + 1, s.height = y1 - y0 + 1;
     s.pixels.resize(std::size_t(s.width) * s.height);
@@ -240,8 +202,19 @@ TCanvas::TextStamp TCanvas::makeStamp(const QString& text, TColor colour) const
             s.written[i] = writtenAt(x0 + x, y0 + y);
             s.pixels[i] = at(0, x0 + x, y0 + y);
         }
-    s.copyable = true;
-    return s;
+    t.copyable = true;
+    return t;
+}
+
+std::span<const surface::Stamp> TCanvas::AxisStamps()
+{
+    static const std::vector<surface::Stamp> stamps = [] {
+        std::vector<surface::Stamp> all;
+        for (const plot::DegreeLabel& label : plot::kDegreeLabels)
+            all.push_back(makeStamp(QString::fromLatin1(label.text), clFuchsia).stamp);
+        return all;
+    }();
+    return stamps;
 }
 
 const TCanvas::TextStamp& TCanvas::stampOf(const QString& text, TColor colour)
@@ -273,32 +246,39 @@ void TCanvas::paintText(int x, int y, const QString& text)
 
 void TCanvas::TextOut(std::int64_t x, std::int64_t y, const QString& text)
 {
-    const TextStamp& s = stampOf(text, Font.Color);
+    const TextStamp& t = stampOf(text, Font.Color);
     beginWrite();
-    const int tw = s.advance;
+    const int tw = t.stamp.advance;
     const int th = textHeight();
     // Only a box that can reach the raster is drawn; QPainter takes ints.
     if (x > -std::int64_t(tw) && x < width() && y > -std::int64_t(th) && y < height() && tw > 0) {
-        if (!s.copyable) {
+        if (!t.copyable)
             paintText(int(x), int(y), text);
-        } else {
-            // The stamp, clipped to the raster; x and y are ints here.
-            const int left = int(x) + s.left, top = int(y) + s.top;
-            const int cx0 = std::max(left, 0), cx1 = std::min(left + s.width, width());
-            const int cy0 = std::max(top, 0), cy1 = std::min(top + s.height, height());
-            for (int py = cy0; py < cy1; ++py) {
-                QRgb* pixels = row(py);
-                const std::size_t at = std::size_t(py - top) * s.width;
-                for (int px = cx0; px < cx1; ++px)
-                    if (s.written[at + (px - left)])
-                        pixels[px] = s.pixels[at + (px - left)];
-                rowColour_[py] = kMixedRow;
-                if (cx0 < cx1)
-                    markWritten(py, cx0, cx1);
-            }
-        }
+        else
+            copyStamp(x, y, t.stamp);
     }
-    PenPos = {saturatingAdd(x, tw), y};
+    PenPos = {raster::saturatingAdd(x, tw), y};
+    changed();
+}
+
+void TCanvas::copyStamp(std::int64_t x, std::int64_t y, const surface::Stamp& s)
+{
+    raster::forEachStampRow(x, y, s, width(), height(), [&](int py, int x0, int x1, std::size_t at, int left) {
+        QRgb* pixels = row(py);
+        for (int px = x0; px < x1; ++px)
+            if (s.written[at + std::size_t(px - left)])
+                pixels[px] = s.pixels[at + std::size_t(px - left)];
+        rowColour_[py] = kMixedRow;
+        if (x0 < x1)
+            markWritten(py, x0, x1);
+    });
+}
+
+void TCanvas::stamp(std::int64_t x, std::int64_t y, const surface::Stamp& s)
+{
+    beginWrite();
+    copyStamp(x, y, s);
+    PenPos = {raster::saturatingAdd(x, s.advance), y};
     changed();
 }
 

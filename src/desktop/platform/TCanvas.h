@@ -6,6 +6,8 @@
 
 #include "TColor.h"
 
+#include "surface/Surface.h"
+
 #include <QFont>
 #include <QImage>
 #include <QRegion>
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 struct TPoint {
@@ -21,7 +24,7 @@ struct TPoint {
     friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
-class TCanvas {
+class TCanvas : public surface::Canvas {
 public:
     struct TPen {
         TColor Color = clBlack;
@@ -40,6 +43,18 @@ public:
     void LineTo(std::int64_t x, std::int64_t y);
     void Rectangle(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
     void TextOut(std::int64_t x, std::int64_t y, const QString& text);
+
+    // The plot's drawing calls, as the core draws the grid and the curves.
+    void setPenColour(surface::Colour c) override { Pen.Color = c; }
+    void moveTo(std::int64_t x, std::int64_t y) override { MoveTo(x, y); }
+    void lineTo(std::int64_t x, std::int64_t y) override { LineTo(x, y); }
+    void rectangle(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) override { Rectangle(x1, y1, x2, y2); }
+    void stamp(std::int64_t x, std::int64_t y, const surface::Stamp& s) override;
+
+    // The plot's degree numbers as stamps in their colour, one per
+    // plot::kDegreeLabels entry, made once with the surface's font: the
+    // pixels TextOut leaves for them.
+    static std::span<const surface::Stamp> AxisStamps();
 
     int width() const { return image_.width(); }
     int height() const { return image_.height(); }
@@ -72,12 +87,8 @@ private:
     struct TextStamp {
         QString text;
         TColor colour = 0;
-        int advance = 0;          // the box width and the pen's move
         bool copyable = false;    // false: the painter draws this text each time
-        int left = 0, top = 0;    // of the written pixels, from the text's origin
-        int width = 0, height = 0;
-        std::vector<QRgb> pixels; // width x height, row by row
-        std::vector<bool> written;
+        surface::Stamp stamp;
     };
 
     // Every drawing operation begins with beginWrite; the row pointers it
@@ -89,8 +100,9 @@ private:
     // Whether row y is known to be colour all over, so writing it changes nothing.
     bool rowIs(int y, TColor colour) const { return colour != kMixedRow && rowColour_[y] == colour; }
     const TextStamp& stampOf(const QString& text, TColor colour);
-    TextStamp makeStamp(const QString& text, TColor colour) const;
+    static TextStamp makeStamp(const QString& text, TColor colour);
     void paintText(int x, int y, const QString& text);
+    void copyStamp(std::int64_t x, std::int64_t y, const surface::Stamp& s);
     void changed();
     // Marks [x1, x2) of row y as written: changed, and no longer the background.
     void markWritten(int y, int x1, int x2);

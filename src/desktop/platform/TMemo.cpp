@@ -12,6 +12,14 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
+QStringList TMemo::LinesOf(std::span<const char* const> utf8Lines)
+{
+    QStringList lines;
+    for (const char* line : utf8Lines)
+        lines << QString::fromUtf8(line);
+    return lines;
+}
+
 void TMemo::SetLines(const QStringList& lines) { setPlainText(lines.join(QChar(u'\n'))); }
 
 QStringList TMemo::Lines() const

@@ -7,11 +7,15 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 
+#include <span>
+
 class TMemo : public QPlainTextEdit {
 public:
     explicit TMemo(QWidget* parent);
 
     void SetLines(const QStringList& lines);
+    // UTF-8 lines as the box holds them.
+    static QStringList LinesOf(std::span<const char* const> utf8Lines);
     QStringList Lines() const;
 
     TNotifyEvent OnClick;

@@ -2,7 +2,7 @@
 
 #include "AccessibleControls.h"
 #include "Beep.h"
-#include "SpinText.h"
+#include "window/SpinText.h"
 
 #include <QAccessible>
 #include <QFocusEvent>
@@ -57,6 +57,16 @@ TSpinEdit::TSpinEdit(QWidget* parent)
 }
 
 std::int32_t TSpinEdit::Value() const { return spin::readValue(QStringView(text()), MinValue); }
+
+namespace spin {
+
+std::int32_t readValue(QStringView text, std::int32_t fallback)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return readValue(std::string_view(utf8.constData(), std::size_t(utf8.size())), fallback);
+}
+
+} // namespace spin
 
 void TSpinEdit::SetValue(std::int32_t value) { writeText(QString::number(value)); }
 
@@ -148,7 +158,7 @@ bool TSpinEdit::acceptsTyped(const QString& typed) const
 {
     const QChar separator = QLocale().decimalPoint().front();
     for (QChar c : typed) {
-        if (!spin::acceptsTyped(c, separator)) {
+        if (!spin::acceptsTyped(c.unicode(), separator.unicode())) {
             platform::Beep();
             return false;
         }

@@ -7,6 +7,8 @@
 
 #include <QLineEdit>
 
+#include <QStringView>
+
 #include <cstdint>
 
 class QToolButton;
@@ -49,3 +51,10 @@ private:
     QToolButton* up_;
     QToolButton* down_;
 };
+
+namespace spin {
+
+// The reading rule of window/SpinText.h over a box's own text.
+std::int32_t readValue(QStringView text, std::int32_t fallback);
+
+} // namespace spin

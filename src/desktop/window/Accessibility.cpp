@@ -118,13 +118,13 @@ void setUp(TForm1& form)
     form.Image1->Describe = [&form](unsigned content) { return describePlot(form, content); };
 
     nameBox(form.SpinEdit1, QStringLiteral("Escala, en %"));
-    for (int k = 2; k <= 7; ++k) {
+    for (int k = setup::kFirstHarmonic; k <= setup::kLastHarmonic; ++k) {
         nameBox(form.AmplitudeBox(k), QStringLiteral("Amplitud del %1 arm\u00F3nico, en %").arg(ordinal(k)));
         nameBox(form.PhaseBox(k), QStringLiteral("Fase del %1 arm\u00F3nico, en grados").arg(ordinal(k)));
     }
 
     // Each harmonic's label names both of its boxes, the scale's its box.
-    for (int k = 2; k <= 7; ++k) {
+    for (int k = setup::kFirstHarmonic; k <= setup::kLastHarmonic; ++k) {
         TLabel* row = std::array{form.LA2, form.LA3, form.LA4, form.LA5, form.LA6, form.LA7}[std::size_t(k - 2)];
         platform::labelControls(row, {form.AmplitudeBox(k), form.PhaseBox(k)});
     }

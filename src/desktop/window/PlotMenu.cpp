@@ -38,7 +38,7 @@ void addExamples(TForm1& form, QMenu* menu)
     const Qt::Key keys[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_0};
     for (std::size_t i = 0; i < setup::examples().size(); ++i) {
         const setup::Example& e = setup::examples()[i];
-        QAction* a = addItem(form, sub, QString::fromUtf16(e.caption), QKeySequence(Qt::CTRL | keys[i]));
+        QAction* a = addItem(form, sub, QString::fromUtf8(e.caption), QKeySequence(Qt::CTRL | keys[i]));
         QObject::connect(a, &QAction::triggered, &form, [&form, s = e.setup] { applySetup(form, s); });
     }
 }
@@ -53,7 +53,7 @@ void addCopies(TForm1& form, QMenu* menu)
     });
     QAction* formula = addItem(form, menu, QStringLiteral("Copiar f\u00F3rmula"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     QObject::connect(formula, &QAction::triggered, &form, [&form] {
-        QGuiApplication::clipboard()->setText(exporting::formulaOf(readSetup(form)));
+        QGuiApplication::clipboard()->setText(QString::fromStdString(exporting::formulaOf(readSetup(form))));
     });
 }
 
@@ -71,7 +71,7 @@ void addExports(TForm1& form, QMenu* menu)
         saveWithDialog(&form,
                        {QStringLiteral("Exportar datos"), QStandardPaths::DocumentsLocation,
                         QStringLiteral("velmora.csv"), QStringLiteral("Datos CSV (*.csv)")},
-                       [&form] { return exporting::csvOf(readSetup(form)); });
+                       [&form] { return QByteArray::fromStdString(exporting::csvOf(readSetup(form))); });
     });
 }
 
@@ -89,7 +89,7 @@ void addSetupFiles(TForm1& form, QMenu* menu)
         saveWithDialog(&form,
                        {QStringLiteral("Guardar ajustes"), QStandardPaths::DocumentsLocation,
                         QStringLiteral("ajustes.velmora"), filter},
-                       [&form] { return setup::fileOf(readSetup(form)); });
+                       [&form] { return QByteArray::fromStdString(setup::fileOf(readSetup(form))); });
     });
 }
 

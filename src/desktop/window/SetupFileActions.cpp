@@ -4,7 +4,7 @@
 #include "SetupBoxes.h"
 #include "Unit1.h"
 
-#include "setup/SetupFile.h"
+#include "export/ReadSetupFile.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -14,11 +14,11 @@
 bool openSetupFile(TForm1& form, const QString& path)
 {
     const setup::FileReading reading = setup::readSetupFile(path);
-    if (!reading.setup) {
-        reportFileError(&form, QStringLiteral("abrir"), path, reading.error);
+    if (!reading) {
+        reportFileError(&form, QStringLiteral("abrir"), path, QString::fromStdString(reading.error));
         return false;
     }
-    applySetup(form, *reading.setup);
+    applySetup(form, *reading.value);
     return true;
 }
 

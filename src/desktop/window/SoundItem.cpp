@@ -3,7 +3,7 @@
 #include "SetupBoxes.h"
 #include "Unit1.h"
 
-#include "sound/Player.h"
+#include "audio/Player.h"
 
 #include <QAction>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
 #include "Unit1.h"
 
 #include "Accessibility.h"
-#include "HelpText.h"
+#include "window/HelpText.h"
 #include "PlotMenu.h"
 
 #include <array>
@@ -9,7 +9,7 @@
 TForm1::TForm1()
 {
     loadStoredLayout(*this, StoredSettings(), StoredLayout());
-    Memo1->SetLines(helpText());
+    Memo1->SetLines(TMemo::LinesOf(helpText()));
     a11y::setUp(*this);
     installPlotMenu(*this);
     FormCreate(this);

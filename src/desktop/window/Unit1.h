@@ -1,6 +1,6 @@
 // The program's one window: its controls, their event handlers, and the
-// drawing methods of the plot, which keep no state of their own but draw on
-// Image1's surface and read their parameters from the spin boxes.
+// drawing methods of the plot, which keep no state of their own: each reads
+// the boxes and has the core draw on Image1's surface.
 #pragma once
 
 #include "platform/StoredLayout.h"
@@ -73,15 +73,8 @@ public:
     static std::span<const TControlRow<TForm1>> StoredLayout();
 
 private:
-    void Linea(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
     void Reticula();
     void Borra();
     double Armonico(std::int32_t degree, std::int32_t harmonic, double amplitude, std::int32_t phase);
     void Suma();
-
-    // Traces one curve of 361 samples from a move to the zero line; value
-    // gives each degree's value, pixelScale the pixels per unit.
-    template <typename Value>
-    void TraceCurve(std::int64_t pixelScale, Value&& value);
-    void TraceHarmonic(std::int32_t harmonic);
 };

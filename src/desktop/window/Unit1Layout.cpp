@@ -2,6 +2,8 @@
 // creation order, one row each.
 #include "Unit1.h"
 
+#include "setup/Setup.h"
+
 namespace {
 
 using Row = TControlRow<TForm1>;
@@ -20,17 +22,20 @@ constexpr TFontSpec kUni13BBlack{"@Arial Unicode MS", 13, true, clBlack};
 
 constexpr TControlExtras<F> scale(int tab)
 {
-    return {.minValue = 10, .maxValue = 100, .increment = 5, .value = 100, .tabOrder = tab,
+    using namespace setup;
+    return {.minValue = kScaleRange.min, .maxValue = kScaleRange.max, .increment = kScaleStep, .value = kStartScale, .tabOrder = tab,
             .onChange = &F::SpinEdit1Change};
 }
 constexpr TControlExtras<F> phase(int tab)
 {
-    return {.minValue = -179, .maxValue = 180, .increment = 1, .value = 0, .tabOrder = tab,
+    using namespace setup;
+    return {.minValue = kPhaseRange.min, .maxValue = kPhaseRange.max, .increment = kPhaseStep, .value = kStartPhase, .tabOrder = tab,
             .onChange = &F::SpinEdit1Change};
 }
 constexpr TControlExtras<F> amplitude(int tab)
 {
-    return {.minValue = 0, .maxValue = 100, .increment = 5, .value = 0, .tabOrder = tab,
+    using namespace setup;
+    return {.minValue = kAmplitudeRange.min, .maxValue = kAmplitudeRange.max, .increment = kAmplitudeStep, .value = kStartAmplitude, .tabOrder = tab,
             .onChange = &F::SpinEdit1Change};
 }
 constexpr TControlExtras<F> button(int tab, TControlExtras<F>::Handler onClick)
