@@ -1,9 +1,11 @@
 #include "cli/CommandLine.h"
 #include "cli/DisplayProbe.h"
 #include "cli/Exports.h"
+#include "export/Png.h"
+#include "platform/TCanvas.h"
+#include "surface/Plot.h"
 #include "window/FileDialogs.h"
 #include "window/SetupBoxes.h"
-#include "window/SurfaceAfterSum.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -39,7 +41,10 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
         cli::keepStandardErrorForOurMessages();
         QApplication app(qtArgc, argv);
-        return finish(cli::runExports(request, surfaceAfterSum));
+        // The picture is the core's drawing, with no window made for it.
+        return finish(cli::runExports(request, [](const setup::Setup& s) {
+            return exporting::imageOf(surface::renderSum(s, TCanvas::AxisStamps()));
+        }));
     }
 
     // Without a window a refused file ends the program like any command's error.

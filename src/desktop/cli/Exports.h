@@ -1,7 +1,7 @@
 // The files the command line writes, each kind chosen by its extension: the
 // plot (.png), its data (.csv), its sound (.wav) and the set-up (.velmora).
 // Each file is written whole or not at all. The picture comes from the
-// caller, which alone knows how the window draws; the rest from the set-up.
+// caller, which has the fonts for the axis numbers; the rest from the set-up.
 #pragma once
 
 #include "cli/CommandLine.h"

@@ -19,4 +19,12 @@ QByteArray pngOf(const QImage& surface)
     return bytes;
 }
 
+QImage imageOf(const surface::Surface& s)
+{
+    static_assert(sizeof(surface::Colour) == sizeof(QRgb));
+    const QImage view(reinterpret_cast<const uchar*>(s.pixels().data()), s.width(), s.height(),
+                      qsizetype(s.width()) * qsizetype(sizeof(surface::Colour)), QImage::Format_RGB32);
+    return view.copy();
+}
+
 } // namespace exporting

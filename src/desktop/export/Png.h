@@ -2,12 +2,16 @@
 // screen's scale factor.
 #pragma once
 
-#include <QByteArray>
+#include "surface/Surface.h"
 
-class QImage;
+#include <QByteArray>
+#include <QImage>
 
 namespace exporting {
 
 QByteArray pngOf(const QImage& surface);
+
+// The core's surface as a picture, pixel for pixel.
+QImage imageOf(const surface::Surface& s);
 
 } // namespace exporting
