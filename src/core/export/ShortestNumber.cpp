@@ -16,7 +16,7 @@ std::string shortestTextByPrintf(double v)
     if (v == 0)
         return std::signbit(v) ? "-0" : "0";
     // The fewest significant digits that read back to v, as d.ddde±x.
-    char buffer[40];
+    char buffer[320];
     int precision = 0;
     for (; precision < 17; ++precision) {
         std::snprintf(buffer, sizeof buffer, "%.*e", precision, v);
@@ -46,7 +46,10 @@ std::string shortestTextByPrintf(double v)
     if (exponent < 0) {
         fixed = "0." + std::string(std::size_t(-exponent - 1), '0') + digits;
     } else if (exponent + 1 >= count) {
-        fixed = digits + std::string(std::size_t(exponent + 1 - count), '0');
+        // A whole number in fixed notation has all its digits exact, as
+        // printf writes it, not the shortest digits padded with zeros.
+        std::snprintf(buffer, sizeof buffer, "%.0f", std::fabs(v));
+        fixed = buffer;
     } else {
         fixed = digits.substr(0, std::size_t(exponent + 1)) + '.' + digits.substr(std::size_t(exponent + 1));
     }
