@@ -74,38 +74,64 @@ bool opensAnObject(std::string_view bytes)
     return first != std::string_view::npos && bytes[first] == '{';
 }
 
-struct TooDeep {};
+// Builds the document as the library's own reader does, with a limit on the
+// nesting, and keeps why it stopped. Nothing throws, so the core also runs
+// where exceptions are off, as in the browser build.
+class Reader {
+public:
+    explicit Reader(Json& document) : dom_(document, false) {}
+
+    bool null() { return dom_.null(); }
+    bool boolean(bool v) { return dom_.boolean(v); }
+    bool number_integer(Json::number_integer_t v) { return dom_.number_integer(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t& text) { return dom_.number_float(v, text); }
+    bool string(Json::string_t& v) { return dom_.string(v); }
+    bool binary(Json::binary_t& v) { return dom_.binary(v); }
+    bool key(Json::string_t& k) { return dom_.key(k); }
+    bool start_object(std::size_t n) { return deeper() && dom_.start_object(n); }
+    bool end_object() { return --depth_, dom_.end_object(); }
+    bool start_array(std::size_t n) { return deeper() && dom_.start_array(n); }
+    bool end_array() { return --depth_, dom_.end_array(); }
+
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e)
+    {
+        // The position counts the bytes read, the offending one included.
+        const std::string at = std::to_string(position > 0 ? position - 1 : 0);
+        if (e.id == 406) {
+            // Valid JSON, but a number that no double holds, such as 1e999.
+            error = "el número " + token + " es demasiado grande";
+        } else if (std::string_view(e.what()).find("control character") != std::string_view::npos) {
+            error = "no es JSON válido (un carácter de control sin escapar en el byte " + at + ")";
+        } else {
+            error = "no es JSON válido (error en el byte " + at + ")";
+        }
+        return false;
+    }
+
+    std::string error;
+
+private:
+    bool deeper()
+    {
+        if (++depth_ <= kMaxFileNesting)
+            return true;
+        error = "anida listas u objetos a más de " + std::to_string(kMaxFileNesting) + " niveles, más de los que se admiten";
+        return false;
+    }
+
+    nlohmann::detail::json_sax_dom_parser<Json> dom_;
+    int depth_ = 0;
+};
 
 // The document, or why these bytes are no JSON that a set-up can be read from.
 Result<Json> parsed(std::string_view bytes)
 {
-    // The parser itself has no depth limit; the callback sees each container
-    // open at the depth of its parent.
-    const Json::parser_callback_t limitDepth = [](int depth, Json::parse_event_t event, Json&) {
-        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start)
-            && depth >= kMaxFileNesting)
-            throw TooDeep{};
-        return true;
-    };
-    try {
-        return {Json::parse(bytes.begin(), bytes.end(), limitDepth), {}};
-    } catch (const TooDeep&) {
-        return Result<Json>::refused("anida listas u objetos a más de " + std::to_string(kMaxFileNesting)
-                                     + " niveles, más de los que se admiten");
-    } catch (const Json::parse_error& e) {
-        // The byte the parser stopped at, counted from 0.
-        const std::string at = std::to_string(e.byte > 0 ? e.byte - 1 : 0);
-        if (std::string_view(e.what()).find("control character") != std::string_view::npos)
-            return Result<Json>::refused("no es JSON válido (un carácter de control sin escapar en el byte " + at + ")");
-        return Result<Json>::refused("no es JSON válido (error en el byte " + at + ")");
-    } catch (const Json::out_of_range& e) {
-        // Valid JSON, but a number that no double holds, such as 1e999.
-        const std::string_view what = e.what();
-        const std::size_t open = what.find('\'');
-        const std::size_t close = what.rfind('\'');
-        const std::string number = open < close ? std::string(what.substr(open + 1, close - open - 1)) : std::string();
-        return Result<Json>::refused("el número " + number + " es demasiado grande");
-    }
+    Json document;
+    Reader reader(document);
+    if (!Json::sax_parse(bytes.begin(), bytes.end(), &reader) || !reader.error.empty())
+        return Result<Json>::refused(reader.error.empty() ? "no es JSON válido" : reader.error);
+    return {std::move(document), {}};
 }
 
 } // namespace
