@@ -30,7 +30,7 @@ QFont resolveFont(const TFontSpec& wanted, const QFont& base)
 
 void applyFormSettings(TForm& form, const TFormSettings& s)
 {
-    form.setWindowTitle(QString::fromUtf16(s.caption));
+    form.setWindowTitle(QString::fromUtf8(s.caption));
     form.SetColor(s.color);
     form.setFont(resolveFont(s.font, form.font()));
     if (s.iconResource)

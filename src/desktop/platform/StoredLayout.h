@@ -32,7 +32,7 @@ struct TFontSpec {
 };
 
 struct TFormSettings {
-    const char16_t* caption;
+    const char* caption;   // UTF-8
     int left, top;
     int outerWidth, outerHeight;
     TColor color;
@@ -59,7 +59,7 @@ struct TControlRow {
     Member member;
     const char* name;
     int left, top, width, height;
-    const char16_t* caption;   // nullptr where the kind has none
+    const char* caption;   // UTF-8, nullptr where the kind has none
     TFontSpec font;
     TControlExtras<Form> extras;
 };
@@ -114,9 +114,9 @@ void loadStoredLayout(Form& form, const TFormSettings& settings, std::span<const
                     }
                 }
                 if constexpr (std::is_same_v<T, TLabel>) {
-                    c->SetCaption(QString::fromUtf16(row.caption));
+                    c->SetCaption(QString::fromUtf8(row.caption));
                 } else if constexpr (std::is_same_v<T, TBitBtn>) {
-                    c->setText(QString::fromUtf16(row.caption));
+                    c->setText(QString::fromUtf8(row.caption));
                     c->SetKind(x.kind);
                     c->OnClick = bind(x.onClick);
                 } else if constexpr (std::is_same_v<T, TSpinEdit>) {
