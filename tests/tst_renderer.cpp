@@ -7,6 +7,7 @@
 #include "plot/PlotConstants.h"
 #include "setup/Examples.h"
 #include "surface/Plot.h"
+#include "surface/StampData.h"
 #include "window/SetupBoxes.h"
 #include "window/Unit1.h"
 
@@ -39,6 +40,9 @@ private slots:
     void startsWithTheWindowsGrid();
     void drawsTheWindowsPixels_data();
     void drawsTheWindowsPixels();
+    void drawsFromStampsAsData();
+    void refusesBrokenStampData_data();
+    void refusesBrokenStampData();
     void commandLinePictureUnchanged_data();
     void commandLinePictureUnchanged();
 };
@@ -97,6 +101,41 @@ void TestRenderer::drawsTheWindowsPixels()
                                             .arg(differ.empty() ? 0 : differ[0].y())));
     // And the sum is drawn at all: navy pixels, as many on both.
     QVERIFY(!pixelsOf(form.Image1->Canvas(), clNavy).empty());
+}
+
+void TestRenderer::drawsFromStampsAsData()
+{
+    // What a shell without the fonts reads: the same stamps, the same surface.
+    const auto read = surface::stampsFromJson(surface::stampsAsJson(TCanvas::AxisStamps()));
+    QVERIFY2(read, read.error.c_str());
+    QVERIFY(std::equal(read.value->begin(), read.value->end(), TCanvas::AxisStamps().begin(), TCanvas::AxisStamps().end()));
+
+    const setup::Setup s = setup::exampleNamed("triangle")->setup;
+    TForm1 form;
+    applySetup(form, s);
+    QCOMPARE(changedPixels(form.Image1->Canvas().image(), exporting::imageOf(surface::renderSum(s, *read.value))).size(),
+             std::size_t(0));
+}
+
+void TestRenderer::refusesBrokenStampData_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("not JSON") << QByteArray("sellos");
+    QTest::newRow("no list") << QByteArray(R"({"stamps": 3})");
+    QTest::newRow("pixels short of width x height")
+        << QByteArray(R"({"stamps": [{"advance": 2, "left": 0, "top": 0, "width": 2, "height": 1, "pixels": [1], "written": [1, 1]}]})");
+    QTest::newRow("a mask value other than 0 or 1")
+        << QByteArray(R"({"stamps": [{"advance": 1, "left": 0, "top": 0, "width": 1, "height": 1, "pixels": [1], "written": [2]}]})");
+    QTest::newRow("a side beyond any stamp")
+        << QByteArray(R"({"stamps": [{"advance": 1, "left": 0, "top": 0, "width": 100000, "height": 0, "pixels": [], "written": []}]})");
+}
+
+void TestRenderer::refusesBrokenStampData()
+{
+    QFETCH(QByteArray, json);
+    const auto read = surface::stampsFromJson(bytesOf(json));
+    QVERIFY(!read);
+    QVERIFY(!read.error.empty());
 }
 
 void TestRenderer::commandLinePictureUnchanged_data()
