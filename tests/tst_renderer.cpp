@@ -3,6 +3,7 @@
 // line's picture, which the core draws, unchanged byte for byte.
 #include "CoreTypes.h"
 #include "PlotProbe.h"
+#include "RandomSetup.h"
 #include "export/Png.h"
 #include "plot/PlotConstants.h"
 #include "setup/Examples.h"
@@ -19,15 +20,6 @@
 Q_DECLARE_METATYPE(setup::Setup)
 
 namespace {
-
-setup::Setup setupOf(std::int32_t scale, std::array<std::int32_t, 6> amplitude, std::array<std::int32_t, 6> phase)
-{
-    setup::Setup s;
-    s.scale = scale;
-    s.amplitude = amplitude;
-    s.phase = phase;
-    return s;
-}
 
 // What the drawing buttons add after the sum.
 enum Extra { kSumOnly, kWithFundamental, kWithAllCurves };

@@ -13,15 +13,6 @@ Q_DECLARE_METATYPE(setup::Setup)
 
 namespace {
 
-setup::Setup setupOf(std::int32_t scale, std::array<std::int32_t, 6> amplitude, std::array<std::int32_t, 6> phase)
-{
-    setup::Setup s;
-    s.scale = scale;
-    s.amplitude = amplitude;
-    s.phase = phase;
-    return s;
-}
-
 // A set-up at scale 30 whose unknown key holds arrays inside arrays, so that
 // the file nests depth containers below its own object.
 QByteArray nested(int depth)
