@@ -24,7 +24,7 @@ struct TPoint {
     friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
-class TCanvas : public surface::Canvas {
+class TCanvas final : public surface::Canvas {
 public:
     struct TPen {
         TColor Color = clBlack;
