@@ -51,7 +51,8 @@ std::string shortestTextByPrintf(double v)
         std::snprintf(buffer, sizeof buffer, "%.0f", std::fabs(v));
         fixed = buffer;
     } else {
-        fixed = digits.substr(0, std::size_t(exponent + 1)) + '.' + digits.substr(std::size_t(exponent + 1));
+        const std::size_t whole = std::size_t(exponent) + 1;
+        fixed = digits.substr(0, whole) + '.' + digits.substr(whole);
     }
     const std::string& shorter = fixed.size() <= scientific.size() ? fixed : scientific;
     return negative ? '-' + shorter : shorter;

@@ -28,6 +28,8 @@ struct Stamp {
 // value: what falls outside the canvas is dropped.
 class Canvas {
 public:
+    virtual ~Canvas() = default;
+
     virtual void setPenColour(Colour c) = 0;
     virtual void moveTo(std::int64_t x, std::int64_t y) = 0;
     // A 1-pixel line from the pen to (x, y), its end pixel left out.
@@ -36,9 +38,6 @@ public:
     virtual void rectangle(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) = 0;
     // The stamp with its text's origin at (x, y); the pen moves on by its advance.
     virtual void stamp(std::int64_t x, std::int64_t y, const Stamp& s) = 0;
-
-protected:
-    ~Canvas() = default;
 };
 
 class Surface final : public Canvas {
