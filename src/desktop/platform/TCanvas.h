@@ -1,7 +1,9 @@
 // A retained raster with a pen, a white brush and a font, drawn on by
-// MoveTo, LineTo, Rectangle and TextOut. It is the only code that writes the
-// plot's pixels, and it drops every pixel that falls outside the raster, so
-// callers may pass any 64-bit coordinate.
+// MoveTo, LineTo, Rectangle and TextOut, and by the core's plot drawing
+// through the canvas interface. It writes the window's plot pixels by the
+// core's pixel rules, keeps track of what changed for the repaint, and drops
+// every pixel that falls outside the raster, so callers may pass any 64-bit
+// coordinate.
 #pragma once
 
 #include "TColor.h"
