@@ -33,6 +33,7 @@ private slots:
     void drawsTheWindowsPixels_data();
     void drawsTheWindowsPixels();
     void drawsFromStampsAsData();
+    void dumpsTheStampsWithNoDisplay();
     void refusesBrokenStampData_data();
     void refusesBrokenStampData();
     void commandLinePictureUnchanged_data();
@@ -107,6 +108,22 @@ void TestRenderer::drawsFromStampsAsData()
     applySetup(form, s);
     QCOMPARE(changedPixels(form.Image1->Canvas().image(), exporting::imageOf(surface::renderSum(s, *read.value))).size(),
              std::size_t(0));
+}
+
+void TestRenderer::dumpsTheStampsWithNoDisplay()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(VELMORA_STAMPS_EXE), {});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 0);
+    const QByteArray json = p.readAllStandardOutput();
+    const auto read = surface::stampsFromJson(bytesOf(json));
+    QVERIFY2(read, read.error.c_str());
+    QVERIFY(std::equal(read.value->begin(), read.value->end(), TCanvas::AxisStamps().begin(), TCanvas::AxisStamps().end()));
 }
 
 void TestRenderer::refusesBrokenStampData_data()
