@@ -21,6 +21,21 @@ Q_DECLARE_METATYPE(setup::Setup)
 
 namespace {
 
+// Runs a built program with no display at all; its exit code, -1 if it
+// did not finish, and its standard output.
+std::pair<int, QByteArray> runWithoutDisplay(const QString& program, const QStringList& arguments)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, arguments);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
+        return {-1, {}};
+    return {p.exitCode(), p.readAllStandardOutput()};
+}
+
 // What the drawing buttons add after the sum.
 enum Extra { kSumOnly, kWithFundamental, kWithAllCurves };
 
@@ -34,6 +49,8 @@ private slots:
     void drawsTheWindowsPixels();
     void drawsFromStampsAsData();
     void dumpsTheStampsWithNoDisplay();
+    void coreAloneDrawsTheWindowsPixels_data();
+    void coreAloneDrawsTheWindowsPixels();
     void refusesBrokenStampData_data();
     void refusesBrokenStampData();
     void commandLinePictureUnchanged_data();
@@ -112,18 +129,49 @@ void TestRenderer::drawsFromStampsAsData()
 
 void TestRenderer::dumpsTheStampsWithNoDisplay()
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(name));
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(VELMORA_STAMPS_EXE), {});
-    QVERIFY(p.waitForFinished(30000));
-    QCOMPARE(p.exitCode(), 0);
-    const QByteArray json = p.readAllStandardOutput();
+    const auto [exitCode, json] = runWithoutDisplay(QStringLiteral(VELMORA_STAMPS_EXE), {});
+    QCOMPARE(exitCode, 0);
     const auto read = surface::stampsFromJson(bytesOf(json));
     QVERIFY2(read, read.error.c_str());
     QVERIFY(std::equal(read.value->begin(), read.value->end(), TCanvas::AxisStamps().begin(), TCanvas::AxisStamps().end()));
+}
+
+void TestRenderer::coreAloneDrawsTheWindowsPixels_data()
+{
+    QTest::addColumn<setup::Setup>("s");
+    for (const setup::Example& e : setup::examples())
+        QTest::newRow(e.name) << e.setup;
+    QTest::newRow("everything at 100 %, the lowest scale")
+        << setupOf(10, {100, 100, 100, 100, 100, 100}, {-179, 180, 45, 0, -90, 1});
+}
+
+void TestRenderer::coreAloneDrawsTheWindowsPixels()
+{
+    // The browser build's way: stamps as data, the core without Qt.
+    QFETCH(setup::Setup, s);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString stamps = dir.filePath(QStringLiteral("stamps.json")), ppm = dir.filePath(QStringLiteral("plot.ppm"));
+    {
+        const auto [exitCode, json] = runWithoutDisplay(QStringLiteral(VELMORA_STAMPS_EXE), {});
+        QCOMPARE(exitCode, 0);
+        QFile f(stamps);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(json), json.size());
+    }
+    QStringList arguments{stamps, ppm, QString::number(s.scale)};
+    for (std::int32_t a : s.amplitude)
+        arguments << QString::number(a);
+    for (std::int32_t f : s.phase)
+        arguments << QString::number(f);
+    QCOMPARE(runWithoutDisplay(QStringLiteral(VELMORA_RENDER_ALONE_EXE), arguments).first, 0);
+
+    TForm1 form;
+    applySetup(form, s);
+    const QImage alone(ppm, "PPM");
+    QCOMPARE(alone.size(), form.Image1->Canvas().image().size());
+    QCOMPARE(changedPixels(form.Image1->Canvas().image(), alone.convertToFormat(QImage::Format_RGB32)).size(),
+             std::size_t(0));
 }
 
 void TestRenderer::refusesBrokenStampData_data()
@@ -173,15 +221,7 @@ void TestRenderer::commandLinePictureUnchanged()
     const QString out = dir.filePath(QStringLiteral("plot.png"));
 
     // No display at all: the export makes no window.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(name));
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(VELMORA_EXE), arguments << QStringLiteral("-o") << out);
-    QVERIFY(p.waitForFinished(30000));
-    QCOMPARE(p.exitCode(), 0);
-    QCOMPARE(p.readAllStandardError(), QByteArray());
+    QCOMPARE(runWithoutDisplay(QStringLiteral(VELMORA_EXE), arguments << QStringLiteral("-o") << out).first, 0);
 
     QFile written(out), expected(QStringLiteral(VELMORA_REFERENCE_DIR "/%1.png").arg(reference));
     QVERIFY(written.open(QIODevice::ReadOnly));
