@@ -21,7 +21,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const TFormSettings& s = TForm1::StoredSettings();
     QWidget window;
-    window.setWindowTitle(QString::fromUtf16(s.caption));
+    window.setWindowTitle(QString::fromUtf8(s.caption));
     QPalette palette = window.palette();
     palette.setColor(QPalette::Window, QColor::fromRgb(s.color));
     window.setPalette(palette);
@@ -34,7 +34,7 @@ int main(int argc, char* argv[])
         QWidget* w = std::visit(
             [&](auto member) -> QWidget* {
                 using T = std::remove_pointer_t<std::remove_reference_t<decltype(std::declval<TForm1&>().*member)>>;
-                const QString caption = row.caption ? QString::fromUtf16(row.caption) : QString();
+                const QString caption = row.caption ? QString::fromUtf8(row.caption) : QString();
                 if constexpr (std::is_same_v<T, TImage>) {
                     return new FloorPicture(&window);
                 } else if constexpr (std::is_same_v<T, TLabel>) {
@@ -52,7 +52,7 @@ int main(int argc, char* argv[])
                     return b;
                 } else {
                     auto* m = new QPlainTextEdit(&window);
-                    m->setPlainText(helpText().join(QChar(u'\n')));
+                    m->setPlainText(TMemo::LinesOf(helpText()).join(QChar(u'\n')));
                     return m;
                 }
             },

@@ -1,4 +1,4 @@
-// A set-up with every value drawn inside its box's range.
+// Set-ups for the tests: one written out, and one with every value drawn inside its box's range.
 #pragma once
 
 #include "setup/Setup.h"
@@ -14,5 +14,15 @@ inline setup::Setup randomSetup(QRandomGenerator& random)
         s.amplitude[i] = in(setup::kAmplitudeRange);
         s.phase[i] = in(setup::kPhaseRange);
     }
+    return s;
+}
+
+inline setup::Setup setupOf(std::int32_t scale, std::array<std::int32_t, setup::kHarmonicCount> amplitude,
+                            std::array<std::int32_t, setup::kHarmonicCount> phase)
+{
+    setup::Setup s;
+    s.scale = scale;
+    s.amplitude = amplitude;
+    s.phase = phase;
     return s;
 }

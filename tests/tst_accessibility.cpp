@@ -1,7 +1,7 @@
 // The window as a screen reader and a keyboard user meet it: a Spanish name
 // for every control, a description of the plot that follows what has been
 // drawn, and F1 and Esc for the panel.
-#include "platform/SpinText.h"
+#include "window/SpinText.h"
 #include "window/Unit1.h"
 
 #include <QAccessible>

@@ -1,5 +1,5 @@
 // The canvas's drawing operations on small surfaces, every pixel checked.
-#include "platform/LineRaster.h"
+#include "surface/LineRaster.h"
 #include "platform/TCanvas.h"
 
 #include <QApplication>

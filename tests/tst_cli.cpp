@@ -2,9 +2,11 @@
 // test starts one: exit codes, the first line of standard error, the files
 // written, the exports compared with what a window draws, the order in which
 // the set-up is built, and the refusal to start without a display.
+#include "CoreTypes.h"
 #include "SetupProbe.h"
 #include "export/Csv.h"
 #include "setup/Examples.h"
+#include "export/ReadSetupFile.h"
 #include "setup/SetupFile.h"
 
 #include <QDir>
@@ -101,7 +103,7 @@ struct Folder {
     }
 };
 
-setup::Setup classSetup() { return *setup::setupFromFile(kClassFile).setup; }
+setup::Setup classSetup() { return *setup::setupFromFile(bytesOf(kClassFile)).value; }
 
 setup::Setup with(setup::Setup s, int k, std::int32_t amplitude, std::optional<std::int32_t> phase = {})
 {
@@ -326,8 +328,8 @@ void TestCli::exports()
     QVERIFY(!run.crashed);
     QCOMPARE(run.err, QStringList());
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(*setup::readSetupFile(folder.path("s.velmora")).setup, expected);
-    QCOMPARE(readFile(folder.path("d.csv")), exporting::csvOf(expected));
+    QCOMPARE(*setup::readSetupFile(folder.path("s.velmora")).value, expected);
+    QCOMPARE(readFile(folder.path("d.csv")), qBytes(exporting::csvOf(expected)));
     const QImage png(folder.path("p.png"));
     QCOMPARE(png.size(), QSize(973, 600));
     QCOMPARE(png.convertToFormat(QImage::Format_RGB32), surfaceBySuma(expected).convertToFormat(QImage::Format_RGB32));

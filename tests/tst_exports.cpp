@@ -1,14 +1,20 @@
 // The pure writers of a set-up: the formula for the board and the CSV for a
 // spreadsheet, and the classic examples they are most often used with.
+#include "CoreTypes.h"
 #include "export/Csv.h"
 #include "export/Formula.h"
+#include "export/ShortestNumber.h"
 #include "plot/Harmonic.h"
 #include "plot/PlotConstants.h"
 #include "setup/Examples.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
 
 Q_DECLARE_METATYPE(setup::Setup)
 
@@ -61,6 +67,9 @@ private slots:
     void csvIsTheSumsArithmetic();
     void examplesUseTheLargestScaleThatFits();
     void examplesAreNamedForTheCommandLine();
+    void shortestNumberWithoutToChars_data();
+    void shortestNumberWithoutToChars();
+    void shortestNumberOnRandomDoubles();
 };
 
 void TestExports::formula_data()
@@ -92,7 +101,7 @@ void TestExports::formula()
 {
     QFETCH(setup::Setup, setup);
     QFETCH(QString, formula);
-    QCOMPARE(exporting::formulaOf(setup), formula);
+    QCOMPARE(qText(exporting::formulaOf(setup)), formula);
 }
 
 void TestExports::csvIsTheSumsArithmetic_data()
@@ -107,7 +116,7 @@ void TestExports::csvIsTheSumsArithmetic_data()
 void TestExports::csvIsTheSumsArithmetic()
 {
     QFETCH(setup::Setup, setup);
-    const QByteArray csv = exporting::csvOf(setup);
+    const QByteArray csv = qBytes(exporting::csvOf(setup));
     QVERIFY(csv.endsWith("\r\n"));
     const QList<QByteArray> lines = csv.chopped(2).split('\n');
     QCOMPARE(lines.size(), 1 + 361);
@@ -150,6 +159,64 @@ void TestExports::examplesAreNamedForTheCommandLine()
     QVERIFY(setup::exampleNamed("fundamental"));
     QVERIFY(!setup::exampleNamed("Square"));
     QVERIFY(!setup::exampleNamed(""));
+}
+
+namespace {
+
+std::string byToChars(double v)
+{
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return std::string(buffer, end);
+}
+
+} // namespace
+
+// The CSV's numbers where the standard library has no floating-point
+// to_chars, as in the browser build: the same text as to_chars writes here.
+void TestExports::shortestNumberWithoutToChars_data()
+{
+    QTest::addColumn<double>("v");
+    QTest::newRow("zero") << 0.0;
+    QTest::newRow("negative zero") << -0.0;
+    QTest::newRow("one") << 1.0;
+    QTest::newRow("a sum's value") << 1.2345678901234567;
+    QTest::newRow("the sine of 180 degrees") << 1.2246467991473532e-16;
+    QTest::newRow("a tenth") << 0.1;
+    QTest::newRow("a thousandth, where fixed ties scientific") << 0.001;
+    QTest::newRow("a ten-thousandth, scientific shorter") << 0.0001;
+    QTest::newRow("a large whole number") << 123456789012345680.0;
+    QTest::newRow("1e22") << 1e22;
+    QTest::newRow("1e23, not exact") << 1e23;
+    QTest::newRow("the largest double") << std::numeric_limits<double>::max();
+    QTest::newRow("the smallest normal") << std::numeric_limits<double>::min();
+    QTest::newRow("the smallest subnormal") << std::numeric_limits<double>::denorm_min();
+    QTest::newRow("negative") << -0.33;
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity();
+    QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity();
+}
+
+void TestExports::shortestNumberWithoutToChars()
+{
+    QFETCH(double, v);
+    QCOMPARE(exporting::shortestTextByPrintf(v), byToChars(v));
+    QCOMPARE(exporting::shortestText(v), byToChars(v));
+}
+
+void TestExports::shortestNumberOnRandomDoubles()
+{
+    // Any bit pattern but NaN's, and the kind of values the CSV holds.
+    QRandomGenerator random(20261226);
+    for (int n = 0; n < 50000; ++n) {
+        const std::uint64_t bits = random.generate64();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isnan(v))
+            continue;
+        QCOMPARE(exporting::shortestTextByPrintf(v), byToChars(v));
+        const double small = (random.generateDouble() - 0.5) * 8.0;
+        QCOMPARE(exporting::shortestTextByPrintf(small), byToChars(small));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestExports)

@@ -1,6 +1,6 @@
 // The line rule (start pixel in, end pixel out) and the clipping that keeps
 // exactly the unclipped line's visible pixels at a cost set by what is seen.
-#include "platform/LineRaster.h"
+#include "surface/LineRaster.h"
 
 #include <QRandomGenerator>
 #include <QTest>

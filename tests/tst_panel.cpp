@@ -80,7 +80,7 @@ void TestPanel::textLineByLine()
     TForm1 form;
     const QStringList lines = form.Memo1->Lines();
     QCOMPARE(lines.size(), 31);
-    QCOMPARE(helpText(), lines);
+    QCOMPARE(TMemo::LinesOf(helpText()), lines);
     for (int i = 0; i < 31; ++i) {
         if (kExpected[i] == "<notice>")
             QVERIFY2(!lines[i].trimmed().isEmpty(), qPrintable(QString::number(i + 1)));

@@ -1,6 +1,7 @@
 // The plot's menu as a user meets it: the examples, the copies to the
 // clipboard, the exports through the real save dialog, and the shortcuts
 // from a focused button and from a box.
+#include "CoreTypes.h"
 #include "PlotProbe.h"
 #include "export/Csv.h"
 #include "export/Formula.h"
@@ -357,7 +358,7 @@ void TestPlotMenu::copiesToTheClipboard()
     form.SpEd3A->setText(QStringLiteral("150"));
     form.SpEd4F->setText(QStringLiteral("-"));
     QTest::keyClick(form.BtDibu, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(), exporting::formulaOf(readSetup(form)));
+    QCOMPARE(QGuiApplication::clipboard()->text(), qText(exporting::formulaOf(readSetup(form))));
     QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("1,5 sen 3x")));
 }
 
@@ -426,7 +427,7 @@ void TestPlotMenu::exportReplacesOnlyAfterConfirmation()
     QTest::keyClick(form.BtDibu, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(confirmed.done());
     QVERIFY(watch.appearedOnlyWhole(QStringLiteral("velmora.csv")));
-    QCOMPARE(readFile(path), exporting::csvOf(setup::Setup{}));
+    QCOMPARE(readFile(path), qBytes(exporting::csvOf(setup::Setup{})));
 }
 
 void TestPlotMenu::exportIntoAReadOnlyFolderReports()

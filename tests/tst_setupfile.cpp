@@ -1,7 +1,9 @@
 // The set-up file format as bytes: what it accepts, what it refuses and why,
 // and that what it writes reads back to the same set-up.
+#include "CoreTypes.h"
 #include "RandomSetup.h"
 #include "setup/Examples.h"
+#include "export/ReadSetupFile.h"
 #include "setup/SetupFile.h"
 
 #include <QTemporaryDir>
@@ -11,13 +13,11 @@ Q_DECLARE_METATYPE(setup::Setup)
 
 namespace {
 
-setup::Setup setupOf(std::int32_t scale, std::array<std::int32_t, 6> amplitude, std::array<std::int32_t, 6> phase)
+// A set-up at scale 30 whose unknown key holds arrays inside arrays, so that
+// the file nests depth containers below its own object.
+QByteArray nested(int depth)
 {
-    setup::Setup s;
-    s.scale = scale;
-    s.amplitude = amplitude;
-    s.phase = phase;
-    return s;
+    return R"({"velmora": 1, "escala": 30, "x": )" + QByteArray(depth, '[') + QByteArray(depth, ']') + "}";
 }
 
 } // namespace
@@ -63,29 +63,53 @@ void TestSetupFile::accepted_data()
         << setupOf(50, {10, 0, 0, 0, 0, 0}, {});
     QTest::newRow("a byte order mark-free UTF-8 file with accents in unknown keys")
         << QByteArray("{\"velmora\": 1, \"lecci\xc3\xb3n\": \"arm\xc3\xb3nicos\"}") << start;
+    QTest::newRow("a byte order mark and blanks before the object")
+        << QByteArray("\xef\xbb\xbf \r\n\t{\"velmora\": 1, \"escala\": 40}") << setupOf(40, {}, {});
+    QTest::newRow("escaped control characters in a string")
+        << QByteArray(R"({"velmora": 1, "nota": "a\u0000b\tc", "escala": 45})") << setupOf(45, {}, {});
+    QTest::newRow("nesting at the limit, the file's object counted")
+        << nested(setup::kMaxFileNesting - 1) << setupOf(30, {}, {});
 }
 
 void TestSetupFile::accepted()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(setup::Setup, expected);
-    const setup::FileReading r = setup::setupFromFile(bytes);
-    QVERIFY2(r.setup, qPrintable(r.error));
-    QCOMPARE(*r.setup, expected);
-    QVERIFY(r.error.isEmpty());
+    const setup::FileReading r = setup::setupFromFile(bytesOf(bytes));
+    QVERIFY2(r, r.error.c_str());
+    QCOMPARE(*r.value, expected);
+    QVERIFY(r.error.empty());
 }
 
 void TestSetupFile::refused_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty") << QByteArray() << QStringLiteral("no es JSON válido (error en el byte 0)");
-    QTest::newRow("not JSON") << QByteArray("escala = 60") << QStringLiteral("no es JSON válido (error en el byte 1)");
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("está vacío");
+    QTest::newRow("only blanks") << QByteArray(" \r\n\t ") << QStringLiteral("está vacío");
+    // What does not open a JSON object is no set-up, whatever its name says.
+    const QString notASetup = QStringLiteral("no es un archivo de ajustes de VELMORA");
+    QTest::newRow("a text") << QByteArray("escala = 60") << notASetup;
+    QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << notASetup;
+    QTest::newRow("binary zeros") << QByteArray(64, '\0') << notASetup;
+    QTest::newRow("an array") << QByteArray("[1, 60]") << notASetup;
+    QTest::newRow("a bare number") << QByteArray("60") << notASetup;
+    // Raw control characters are invalid JSON: said, not dropped.
+    QTest::newRow("a NUL inside a key") << QByteArray("{\"velmora\": 1, \"esc\0ala\": 60}", 30)
+                                        << QStringLiteral("no es JSON válido (un carácter de control sin escapar en el byte 19)");
+    QTest::newRow("a tab inside a value") << QByteArray("{\"velmora\": 1, \"nota\": \"a\tb\"}")
+                                          << QStringLiteral("no es JSON válido (un carácter de control sin escapar en el byte 25)");
+    // Valid JSON that no set-up can hold.
+    QTest::newRow("a number beyond the double range") << QByteArray(R"({"velmora": 1, "escala": 1e999})")
+                                                      << QStringLiteral("el número 1e999 es demasiado grande");
+    QTest::newRow("a negative one") << QByteArray(R"({"velmora": 1, "fase": [-2e400, 0, 0, 0, 0, 0]})")
+                                    << QStringLiteral("el número -2e400 es demasiado grande");
+    QTest::newRow("nesting past the limit") << nested(setup::kMaxFileNesting)
+                                            << QStringLiteral("anida listas u objetos a más de 1024 niveles, más de los que se admiten");
     QTest::newRow("cut short") << QByteArray(R"({"velmora": 1, "escala": 6)")
                                << QStringLiteral("no es JSON válido (error en el byte 26)");
     QTest::newRow("invalid UTF-8") << QByteArray("{\"velmora\": 1, \"t\": \"\xff\"}")
                                    << QStringLiteral("no es JSON válido (error en el byte 21)");
-    QTest::newRow("an array") << QByteArray("[1, 60]") << QStringLiteral("no es un objeto JSON");
     QTest::newRow("no version") << QByteArray(R"({"escala": 60})")
                                 << QStringLiteral("falta «velmora», la versión del formato");
     QTest::newRow("a later version") << QByteArray(R"({"velmora": 2})")
@@ -134,9 +158,9 @@ void TestSetupFile::refused()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
-    const setup::FileReading r = setup::setupFromFile(bytes);
-    QVERIFY(!r.setup);
-    QCOMPARE(r.error, message);
+    const setup::FileReading r = setup::setupFromFile(bytesOf(bytes));
+    QVERIFY(!r);
+    QCOMPARE(qText(r.error), message);
 }
 
 void TestSetupFile::sizeLimit()
@@ -147,14 +171,14 @@ void TestSetupFile::sizeLimit()
     const QByteArray tail = R"("})";
     const QByteArray atLimit = head + QByteArray(setup::kMaxFileBytes - head.size() - tail.size(), 'x') + tail;
     QCOMPARE(atLimit.size(), setup::kMaxFileBytes);
-    const setup::FileReading good = setup::setupFromFile(atLimit);
-    QVERIFY2(good.setup, qPrintable(good.error));
-    QCOMPARE(good.setup->scale, 70);
+    const setup::FileReading good = setup::setupFromFile(bytesOf(atLimit));
+    QVERIFY2(good, good.error.c_str());
+    QCOMPARE(good.value->scale, 70);
 
     const QByteArray over = head + QByteArray(setup::kMaxFileBytes - head.size() - tail.size() + 1, 'x') + tail;
-    const setup::FileReading bad = setup::setupFromFile(over);
-    QVERIFY(!bad.setup);
-    QCOMPARE(bad.error, QStringLiteral("ocupa más de 64 KiB"));
+    const setup::FileReading bad = setup::setupFromFile(bytesOf(over));
+    QVERIFY(!bad);
+    QCOMPARE(qText(bad.error), QStringLiteral("ocupa más de 64 KiB"));
 }
 
 void TestSetupFile::roundTrip_data()
@@ -170,8 +194,8 @@ void TestSetupFile::roundTrip()
 {
     QFETCH(setup::Setup, s);
     const setup::FileReading r = setup::setupFromFile(setup::fileOf(s));
-    QVERIFY2(r.setup, qPrintable(r.error));
-    QCOMPARE(*r.setup, s);
+    QVERIFY2(r, r.error.c_str());
+    QCOMPARE(*r.value, s);
 }
 
 void TestSetupFile::randomRoundTrip()
@@ -180,8 +204,8 @@ void TestSetupFile::randomRoundTrip()
     for (int n = 0; n < 200; ++n) {
         const setup::Setup s = randomSetup(random);
         const setup::FileReading r = setup::setupFromFile(setup::fileOf(s));
-        QVERIFY2(r.setup, qPrintable(r.error));
-        QCOMPARE(*r.setup, s);
+        QVERIFY2(r, r.error.c_str());
+        QCOMPARE(*r.value, s);
     }
 }
 
@@ -189,14 +213,14 @@ void TestSetupFile::writesClampedValues()
 {
     // Values a box can hold while typed, before it leaves and clamps them.
     const setup::Setup typed = setupOf(150, {150, -5, 0, 0, 0, 0}, {999, -999, 0, 0, 0, 0});
-    const QByteArray bytes = setup::fileOf(typed);
+    const QByteArray bytes = qBytes(setup::fileOf(typed));
     QCOMPARE(bytes, QByteArray("{\n"
                                "  \"velmora\": 1,\n"
                                "  \"escala\": 100,\n"
                                "  \"amplitud\": [100, 0, 0, 0, 0, 0],\n"
                                "  \"fase\": [180, -179, 0, 0, 0, 0]\n"
                                "}\n"));
-    QCOMPARE(*setup::setupFromFile(bytes).setup, setup::clamped(typed));
+    QCOMPARE(*setup::setupFromFile(bytesOf(bytes)).value, setup::clamped(typed));
 }
 
 void TestSetupFile::readsFilesByPath()
@@ -207,11 +231,11 @@ void TestSetupFile::readsFilesByPath()
     {
         QFile f(good);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(setup::fileOf(setup::exampleNamed("triangle")->setup));
+        f.write(qBytes(setup::fileOf(setup::exampleNamed("triangle")->setup)));
     }
     const setup::FileReading r = setup::readSetupFile(good);
-    QVERIFY2(r.setup, qPrintable(r.error));
-    QCOMPARE(*r.setup, setup::exampleNamed("triangle")->setup);
+    QVERIFY2(r, r.error.c_str());
+    QCOMPARE(*r.value, setup::exampleNamed("triangle")->setup);
 
     // A file far over the limit is refused without being read whole.
     const QString big = dir.filePath(QStringLiteral("grande.velmora"));
@@ -220,14 +244,14 @@ void TestSetupFile::readsFilesByPath()
         QVERIFY(f.open(QIODevice::WriteOnly));
         QVERIFY(f.resize(64 * 1024 * 1024));
     }
-    QCOMPARE(setup::readSetupFile(big).error, QStringLiteral("ocupa más de 64 KiB"));
+    QCOMPARE(qText(setup::readSetupFile(big).error), QStringLiteral("ocupa más de 64 KiB"));
 
     const setup::FileReading missing = setup::readSetupFile(dir.filePath(QStringLiteral("no.velmora")));
-    QVERIFY(!missing.setup);
-    QCOMPARE(missing.error, QStringLiteral("No such file or directory"));
+    QVERIFY(!missing);
+    QCOMPARE(qText(missing.error), QStringLiteral("No such file or directory"));
     const setup::FileReading folder = setup::readSetupFile(dir.path());
-    QVERIFY(!folder.setup);
-    QVERIFY(!folder.error.isEmpty());
+    QVERIFY(!folder);
+    QVERIFY(!folder.error.empty());
 }
 
 QTEST_APPLESS_MAIN(TestSetupFile)

@@ -1,9 +1,11 @@
 // Set-up files through the window: the plot menu's "Abrir ajustes…" and
 // "Guardar ajustes…" with the real file dialogs and message box, and a file
 // dropped on the window.
+#include "CoreTypes.h"
 #include "RandomSetup.h"
 #include "SetupProbe.h"
 #include "setup/Examples.h"
+#include "export/ReadSetupFile.h"
 #include "setup/SetupFile.h"
 #include "window/SetupBoxes.h"
 
@@ -125,9 +127,11 @@ void TestSetupMenu::opening_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("error");   // empty: the file opens
-    QTest::newRow("a saved example") << setup::fileOf(setup::exampleNamed("sawtooth")->setup) << QString();
+    QTest::newRow("a saved example") << qBytes(setup::fileOf(setup::exampleNamed("sawtooth")->setup)) << QString();
     QTest::newRow("written by hand, scale only") << QByteArray(R"({"velmora":1,"escala":35})") << QString();
-    QTest::newRow("not JSON") << QByteArray("hola") << QStringLiteral("no es JSON válido (error en el byte 1)");
+    QTest::newRow("a text, no set-up at all") << QByteArray("hola") << QStringLiteral("no es un archivo de ajustes de VELMORA");
+    QTest::newRow("broken JSON") << QByteArray(R"({"velmora": 1,, "escala": 60})")
+                                 << QStringLiteral("no es JSON válido (error en el byte 14)");
     QTest::newRow("a later version") << QByteArray(R"({"velmora": 2, "escala": 60})")
                                      << QStringLiteral("velmora: versión 2 no admitida (solo la 1)");
     QTest::newRow("an amplitude out of range")
@@ -157,7 +161,7 @@ void TestSetupMenu::opening()
     const MessageAnswer message;
     openThroughMenu(form, path);
     if (error.isEmpty()) {
-        const setup::Setup expected = *setup::setupFromFile(bytes).setup;
+        const setup::Setup expected = *setup::setupFromFile(bytesOf(bytes)).value;
         QCOMPARE(readSetup(form), expected);
         QCOMPARE(form.Image1->Canvas().image(), surfaceBySuma(expected));
         QVERIFY(message.text->isEmpty());
@@ -187,7 +191,7 @@ void TestSetupMenu::roundTrip()
         typeSetup(author, s);
         saveThroughMenu(author, path);
     }
-    QCOMPARE(*setup::readSetupFile(path).setup, s);
+    QCOMPARE(*setup::readSetupFile(path).value, s);
 
     TForm1 student;
     openThroughMenu(student, path);
@@ -209,10 +213,10 @@ void TestSetupMenu::savingClampsATypedValue()
 
     // The dialog adds the suffix to a name typed without one.
     const setup::FileReading saved = setup::readSetupFile(path + QStringLiteral(".velmora"));
-    QVERIFY2(saved.setup, qPrintable(saved.error));
-    QCOMPARE(saved.setup->amplitude[5 - setup::kFirstHarmonic], 100);
-    QCOMPARE(saved.setup->scale, 10);
-    QCOMPARE(*saved.setup, setup::clamped(readSetup(form)));
+    QVERIFY2(saved, saved.error.c_str());
+    QCOMPARE(saved.value->amplitude[5 - setup::kFirstHarmonic], 100);
+    QCOMPARE(saved.value->scale, 10);
+    QCOMPARE(*saved.value, setup::clamped(readSetup(form)));
 }
 
 void TestSetupMenu::droppedFileOpens()
@@ -220,7 +224,7 @@ void TestSetupMenu::droppedFileOpens()
     QTemporaryDir dir;
     const QString good = dir.filePath(QStringLiteral("cuadrada.velmora"));
     const QString bad = dir.filePath(QStringLiteral("mala.velmora"));
-    writeFile(good, setup::fileOf(setup::exampleNamed("square")->setup));
+    writeFile(good, qBytes(setup::fileOf(setup::exampleNamed("square")->setup)));
     writeFile(bad, R"({"velmora": 1, "escala": 0})");
 
     TForm1 form;

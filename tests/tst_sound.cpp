@@ -1,5 +1,6 @@
 // The sound as numbers: the generator's spectrum, peak, phases and pitch, the
 // mixer's blocks and crossfades, and the WAV file, all without a device.
+#include "CoreTypes.h"
 #include "Spectrum.h"
 
 #include "export/Wav.h"
@@ -278,7 +279,7 @@ void TestSound::wavHoldsTheSound()
 {
     QFETCH(setup::Setup, setup);
     QFETCH(int, seconds);
-    const QByteArray wav = exporting::wavOf(setup, seconds);
+    const QByteArray wav = qBytes(exporting::wavOf(setup, seconds));
     const qsizetype samples = qsizetype(sound::kSampleRate) * seconds;
     QCOMPARE(wav.size(), 44 + 2 * samples);
     const char* h = wav.constData();

@@ -1,7 +1,7 @@
 // The parameter boxes: how their text reads, stepping, the held arrow,
 // typing, pasting and leaving, each change redrawing the sum.
 #include "platform/Beep.h"
-#include "platform/SpinText.h"
+#include "window/SpinText.h"
 #include "plot/PlotConstants.h"
 #include "window/Unit1.h"
 

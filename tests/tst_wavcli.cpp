@@ -1,6 +1,7 @@
 // The sound written by the command line: the built program, run with no
 // display, writes exactly the WAV file of the set-up it was given, as long
 // as --seconds says.
+#include "CoreTypes.h"
 #include "export/Wav.h"
 #include "setup/Examples.h"
 
@@ -44,7 +45,7 @@ void TestWavCli::writesTheSetupsSound()
     QCOMPARE(velmora.readAllStandardError(), QByteArray());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), exporting::wavOf(setup::examples()[std::size_t(example)].setup, seconds));
+    QCOMPARE(file.readAll(), qBytes(exporting::wavOf(setup::examples()[std::size_t(example)].setup, seconds)));
 }
 
 QTEST_GUILESS_MAIN(TestWavCli)

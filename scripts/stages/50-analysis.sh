@@ -12,7 +12,8 @@ jobs=${JOBS:-$(nproc)}
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCH=OFF \
     -DVELMORA_BUILD_FUZZ=OFF -DVELMORA_SANITIZE=OFF >/dev/null
-cmake --build "$dir" -j "$jobs" --target velmora_core_autogen velmora_autogen >/dev/null
+cmake --build "$dir" -j "$jobs" --target velmora_platform_autogen velmora_audio_autogen velmora_files_autogen \
+    velmora_cli_autogen velmora_window_autogen velmora_stamps_autogen velmora_autogen >/dev/null
 
 status=0
 sources=$(find src -name '*.cpp' | sort)
@@ -29,7 +30,7 @@ fi
 echo "--- cppcheck"
 if cppcheck --enable=warning,style,performance,portability --std=c++20 --language=c++ --library=qt \
     --inline-suppr --suppressions-list=.cppcheck-suppressions --error-exitcode=1 --quiet -j "$jobs" \
-    -I src --template='{file}:{line}: {severity}: {message} [{id}]' src; then
+    -I src/core -I src/desktop --template='{file}:{line}: {severity}: {message} [{id}]' src; then
     echo "cppcheck: no findings"
 else
     echo "cppcheck: findings" >&2

@@ -5,20 +5,21 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const setup::FileReading reading = setup::setupFromFile(bytes);
-    if (!reading.setup) {
-        if (reading.error.isEmpty())
+    if (!reading) {
+        if (reading.error.empty())
             std::abort();
         return 0;
     }
-    if (!reading.error.isEmpty() || setup::clamped(*reading.setup) != *reading.setup)
+    if (!reading.error.empty() || setup::clamped(*reading.value) != *reading.value)
         std::abort();
-    const setup::FileReading again = setup::setupFromFile(setup::fileOf(*reading.setup));
-    if (!again.setup || *again.setup != *reading.setup)
+    const setup::FileReading again = setup::setupFromFile(setup::fileOf(*reading.value));
+    if (!again || *again.value != *reading.value)
         std::abort();
     return 0;
 }

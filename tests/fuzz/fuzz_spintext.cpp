@@ -3,7 +3,8 @@
 // 32 bits; anything else reads as the fallback. Both overloads are checked,
 // the QStringView one on the input as UTF-8 and as raw UTF-16 units (lone
 // surrogates included).
-#include "platform/SpinText.h"
+#include "platform/TSpinEdit.h"
+#include "window/SpinText.h"
 
 #include <QString>
 

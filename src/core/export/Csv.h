@@ -1,0 +1,17 @@
+// The sum's samples as a CSV table for a spreadsheet (RFC 4180, comma
+// separated, "." as the decimal point, UTF-8): per degree 0 to 360 each term
+// as the sum adds it, the sum, and the row of the curve's vertex.
+#pragma once
+
+#include "setup/Setup.h"
+
+#include <string>
+
+namespace exporting {
+
+inline constexpr char kCsvHeader[] =
+    "grado,fundamental,armonico2,armonico3,armonico4,armonico5,armonico6,armonico7,suma,fila";
+
+std::string csvOf(const setup::Setup& s);
+
+} // namespace exporting

@@ -1,0 +1,122 @@
+#include "PlotMenu.h"
+
+#include "FileDialogs.h"
+#include "SetupBoxes.h"
+#include "SetupFileActions.h"
+#include "SoundItem.h"
+#include "Unit1.h"
+
+#include "export/Csv.h"
+#include "export/Formula.h"
+#include "export/Png.h"
+#include "setup/Examples.h"
+#include "setup/SetupFile.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QShortcut>
+
+namespace {
+
+// A menu item whose shortcut works with the menu closed too: the action
+// belongs to the window as well.
+QAction* addItem(TForm1& form, QMenu* menu, const QString& caption, const QKeySequence& shortcut)
+{
+    QAction* a = menu->addAction(caption);
+    a->setShortcut(shortcut);
+    a->setShortcutContext(Qt::WindowShortcut);
+    form.addAction(a);
+    return a;
+}
+
+void addExamples(TForm1& form, QMenu* menu)
+{
+    QMenu* sub = menu->addMenu(QStringLiteral("Ejemplos"));
+    sub->setAccessibleName(QStringLiteral("Ejemplos"));
+    const Qt::Key keys[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_0};
+    for (std::size_t i = 0; i < setup::examples().size(); ++i) {
+        const setup::Example& e = setup::examples()[i];
+        QAction* a = addItem(form, sub, QString::fromUtf8(e.caption), QKeySequence(Qt::CTRL | keys[i]));
+        QObject::connect(a, &QAction::triggered, &form, [&form, s = e.setup] { applySetup(form, s); });
+    }
+}
+
+void addCopies(TForm1& form, QMenu* menu)
+{
+    QAction* picture = addItem(form, menu, QStringLiteral("Copiar gr\u00E1fico"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    QObject::connect(picture, &QAction::triggered, &form, [&form] {
+        QImage surface = form.Image1->Canvas().image();
+        surface.setDevicePixelRatio(1.0);
+        QGuiApplication::clipboard()->setImage(surface);
+    });
+    QAction* formula = addItem(form, menu, QStringLiteral("Copiar f\u00F3rmula"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    QObject::connect(formula, &QAction::triggered, &form, [&form] {
+        QGuiApplication::clipboard()->setText(QString::fromStdString(exporting::formulaOf(readSetup(form))));
+    });
+}
+
+void addExports(TForm1& form, QMenu* menu)
+{
+    QAction* picture = addItem(form, menu, QStringLiteral("Exportar gr\u00E1fico\u2026"), QKeySequence(Qt::CTRL | Qt::Key_E));
+    QObject::connect(picture, &QAction::triggered, &form, [&form] {
+        saveWithDialog(&form,
+                       {QStringLiteral("Exportar gr\u00E1fico"), QStandardPaths::PicturesLocation,
+                        QStringLiteral("velmora.png"), QStringLiteral("Imagen PNG (*.png)")},
+                       [&form] { return exporting::pngOf(form.Image1->Canvas().image()); });
+    });
+    QAction* data = addItem(form, menu, QStringLiteral("Exportar datos\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    QObject::connect(data, &QAction::triggered, &form, [&form] {
+        saveWithDialog(&form,
+                       {QStringLiteral("Exportar datos"), QStandardPaths::DocumentsLocation,
+                        QStringLiteral("velmora.csv"), QStringLiteral("Datos CSV (*.csv)")},
+                       [&form] { return QByteArray::fromStdString(exporting::csvOf(readSetup(form))); });
+    });
+}
+
+void addSetupFiles(TForm1& form, QMenu* menu)
+{
+    const QString filter = QStringLiteral("Ajustes de VELMORA (*.velmora)");
+    QAction* open = addItem(form, menu, QStringLiteral("Abrir ajustes\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    QObject::connect(open, &QAction::triggered, &form, [&form, filter] {
+        const QString path = openWithDialog(&form, QStringLiteral("Abrir ajustes"), QStandardPaths::DocumentsLocation, filter);
+        if (!path.isEmpty())
+            openSetupFile(form, path);
+    });
+    QAction* save = addItem(form, menu, QStringLiteral("Guardar ajustes\u2026"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    QObject::connect(save, &QAction::triggered, &form, [&form, filter] {
+        saveWithDialog(&form,
+                       {QStringLiteral("Guardar ajustes"), QStandardPaths::DocumentsLocation,
+                        QStringLiteral("ajustes.velmora"), filter},
+                       [&form] { return QByteArray::fromStdString(setup::fileOf(readSetup(form))); });
+    });
+}
+
+} // namespace
+
+void installPlotMenu(TForm1& form)
+{
+    auto* menu = new QMenu(&form);
+    menu->setObjectName(QStringLiteral("PlotMenu"));
+    menu->setTitle(QStringLiteral("Gr\u00E1fico"));
+    menu->setAccessibleName(QStringLiteral("Men\u00FA del gr\u00E1fico"));
+    wireSoundItem(form, addItem(form, menu, QStringLiteral("Escuchar la suma"), QKeySequence(Qt::CTRL | Qt::Key_R)));
+    menu->addSeparator();
+    addExamples(form, menu);
+    menu->addSeparator();
+    addCopies(form, menu);
+    menu->addSeparator();
+    addExports(form, menu);
+    menu->addSeparator();
+    addSetupFiles(form, menu);
+    installSetupFileDrop(form);
+
+    TImage* plot = form.Image1;
+    plot->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(plot, &QWidget::customContextMenuRequested, menu,
+                     [menu, plot](const QPoint& at) { menu->popup(plot->mapToGlobal(at)); });
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), &form);
+    QObject::connect(f10, &QShortcut::activated, menu,
+                     [menu, plot] { menu->popup(plot->mapToGlobal(QPoint(0, 0))); });
+}

@@ -1,6 +1,0 @@
-// The help text that the information panel lays over the plot.
-#pragma once
-
-#include <QStringList>
-
-const QStringList& helpText();

@@ -1,0 +1,27 @@
+# Builds each edge probe and checks that it compiles exactly where an edge
+# exists: a forbidden include must fail on the missing header itself.
+#   cmake -DBUILD_DIR=<build> -DPROBES=<target:fails|builds;...> -P check_edges.cmake
+set(failures 0)
+foreach(probe ${PROBES})
+  string(REPLACE ":" ";" parts ${probe})
+  list(GET parts 0 target)
+  list(GET parts 1 expect)
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${target}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(expect STREQUAL "builds")
+    if(rc EQUAL 0)
+      message(STATUS "${target}: compiles, as its edge allows")
+    else()
+      message(SEND_ERROR "${target}: should compile\n${out}")
+      math(EXPR failures "${failures} + 1")
+    endif()
+  elseif(NOT rc EQUAL 0 AND out MATCHES "fatal error: [^\n]*: No such file or directory")
+    message(STATUS "${target}: refused, the header is out of its room's sight")
+  else()
+    message(SEND_ERROR "${target}: should fail on the missing header (exit ${rc})\n${out}")
+    math(EXPR failures "${failures} + 1")
+  endif()
+endforeach()
+if(failures GREATER 0)
+  message(FATAL_ERROR "${failures} edge probes went wrong")
+endif()
