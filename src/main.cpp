@@ -2,6 +2,7 @@
 #include "cli/DisplayProbe.h"
 #include "cli/Exports.h"
 #include "window/FileDialogs.h"
+#include "window/QtSpanish.h"
 #include "window/SetupBoxes.h"
 #include "window/SurfaceAfterSum.h"
 #include "window/Unit1.h"
@@ -39,6 +40,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
         cli::keepStandardErrorForOurMessages();
         QApplication app(qtArgc, argv);
+        installQtSpanish();
         return finish(cli::runExports(request, surfaceAfterSum));
     }
 
@@ -50,6 +52,7 @@ int main(int argc, char* argv[])
         return finish({cli::kExitFailure, {}, *display.problem()});
     QApplication app(qtArgc, argv);
     display.release();
+    installQtSpanish();
     // The Wayland app id, which finds the menu entry and with it the name
     // "Velmora" for the task bar. On X11 the entry is found by the window
     // class, the executable's name. No display name: it would be appended to

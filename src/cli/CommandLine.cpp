@@ -67,9 +67,12 @@ Finished failure(const QString& message)
 
 QString quoted(const QString& text) { return u'\u00AB' + text + u'\u00BB'; }
 
-// A whole decimal integer, sign included, and nothing else around it.
-std::optional<std::int64_t> integerOf(const QString& text)
+// A whole decimal integer, sign included, and nothing else around it. The
+// minus may be the sign U+2212, as the help prints it ("−179–180").
+std::optional<std::int64_t> integerOf(QString text)
 {
+    if (text.startsWith(u'\u2212'))
+        text[0] = u'-';
     static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]{1,12}$"));
     if (!integer.match(text).hasMatch())
         return std::nullopt;

@@ -1,21 +1,30 @@
 #include "SafeFile.h"
 
+#include "FileReason.h"
+
 #include <QSaveFile>
+
+#include <cerrno>
 
 namespace exporting {
 
 std::optional<QString> writeFileSafely(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
+    // Qt keeps no errno of its own: each step starts from none, so that the
+    // reason is the one of the call that failed.
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
+        return reasonOf(file, errno);
+    errno = 0;
     if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
+        const QString reason = reasonOf(file, errno);
         file.cancelWriting();
         return reason;
     }
+    errno = 0;
     if (!file.commit())
-        return file.errorString();
+        return reasonOf(file, errno);
     return std::nullopt;
 }
 

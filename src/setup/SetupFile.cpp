@@ -1,11 +1,14 @@
 #include "SetupFile.h"
 
+#include "export/FileReason.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 
+#include <cerrno>
 #include <cmath>
 
 namespace setup {
@@ -117,12 +120,14 @@ FileReading setupFromFile(const QByteArray& bytes)
 FileReading readSetupFile(const QString& path)
 {
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly))
-        return refused(file.errorString());
+        return refused(exporting::reasonOf(file, errno));
     // One byte more than allowed is enough to refuse a file of any size.
+    errno = 0;
     const QByteArray bytes = file.read(kMaxFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        return refused(file.errorString());
+        return refused(exporting::reasonOf(file, errno));
     return setupFromFile(bytes);
 }
 

@@ -6,13 +6,35 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
 
 namespace {
 
+const QString kLastFolderKey = QStringLiteral("dialogos/ultimaCarpeta");
+
+// The program's settings file, in the desktop's place for them
+// ($XDG_CONFIG_HOME/velmora/velmora.conf).
+QSettings settings() { return QSettings(QStringLiteral("velmora"), QStringLiteral("velmora")); }
+
 QString startFolder(QStandardPaths::StandardLocation location)
 {
+    if (const QString last = settings().value(kLastFolderKey).toString(); !last.isEmpty() && QFileInfo(last).isDir())
+        return last;
     const QString folder = QStandardPaths::writableLocation(location);
     return folder.isEmpty() || !QFileInfo(folder).isDir() ? QDir::homePath() : folder;
+}
+
+void rememberFolderOf(const QString& path)
+{
+    QSettings s = settings();
+    s.setValue(kLastFolderKey, QFileInfo(path).absolutePath());
+}
+
+void useQtsOwn(QFileDialog& dialog)
+{
+    // A desktop's native dialog would speak the desktop's language; Qt's
+    // speaks the program's.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
 }
 
 } // namespace
@@ -21,24 +43,33 @@ QString openWithDialog(QWidget* parent, const QString& title, QStandardPaths::St
                        const QString& filter)
 {
     QFileDialog dialog(parent, title, startFolder(folder), filter);
+    useQtsOwn(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().constFirst();
+    const QString path = dialog.selectedFiles().constFirst();
+    rememberFolderOf(path);
+    return path;
 }
 
-bool saveWithDialog(QWidget* parent, const SaveRequest& request, const std::function<QByteArray()>& bytes)
+bool saveWithDialog(QWidget* parent, const SaveRequest& request)
 {
+    QStringList filters;
+    for (const SaveType& type : request.types)
+        filters << type.filter;
     QFileDialog dialog(parent, request.title, QDir(startFolder(request.folder)).filePath(request.defaultName),
-                       request.filter);
+                       filters.join(QStringLiteral(";;")));
+    useQtsOwn(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QFileInfo(request.defaultName).suffix());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     const QString path = dialog.selectedFiles().constFirst();
-    if (const auto reason = exporting::writeFileSafely(path, bytes())) {
+    rememberFolderOf(path);
+    const qsizetype chosen = std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter()));
+    if (const auto reason = exporting::writeFileSafely(path, request.types.at(chosen).bytes())) {
         reportFileError(parent, QStringLiteral("guardar"), path, *reason);
         return false;
     }

@@ -9,11 +9,14 @@
 #include "export/Csv.h"
 #include "export/Formula.h"
 #include "export/Png.h"
+#include "export/PrintPdf.h"
+#include "export/SpreadsheetCsv.h"
 #include "setup/Examples.h"
 #include "setup/SetupFile.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QDate>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QShortcut>
@@ -61,17 +64,30 @@ void addExports(TForm1& form, QMenu* menu)
 {
     QAction* picture = addItem(form, menu, QStringLiteral("Exportar gr\u00E1fico\u2026"), QKeySequence(Qt::CTRL | Qt::Key_E));
     QObject::connect(picture, &QAction::triggered, &form, [&form] {
-        saveWithDialog(&form,
-                       {QStringLiteral("Exportar gr\u00E1fico"), QStandardPaths::PicturesLocation,
-                        QStringLiteral("velmora.png"), QStringLiteral("Imagen PNG (*.png)")},
-                       [&form] { return exporting::pngOf(form.Image1->Canvas().image()); });
+        saveWithDialog(&form, {QStringLiteral("Exportar gr\u00E1fico"), QStandardPaths::PicturesLocation,
+                               QStringLiteral("velmora.png"),
+                               {{QStringLiteral("Imagen PNG (*.png)"),
+                                 [&form] { return exporting::pngOf(form.Image1->Canvas().image()); }}}});
     });
     QAction* data = addItem(form, menu, QStringLiteral("Exportar datos\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     QObject::connect(data, &QAction::triggered, &form, [&form] {
-        saveWithDialog(&form,
-                       {QStringLiteral("Exportar datos"), QStandardPaths::DocumentsLocation,
-                        QStringLiteral("velmora.csv"), QStringLiteral("Datos CSV (*.csv)")},
-                       [&form] { return exporting::csvOf(readSetup(form)); });
+        saveWithDialog(&form, {QStringLiteral("Exportar datos"), QStandardPaths::DocumentsLocation,
+                               QStringLiteral("velmora.csv"),
+                               {{QStringLiteral("Datos CSV (*.csv)"), [&form] { return exporting::csvOf(readSetup(form)); }},
+                                {QStringLiteral("CSV para hoja de c\u00E1lculo (*.csv)"), [&form] {
+                                     return QByteArray::fromStdString(exporting::spreadsheetCsvOf(readSetup(form)));
+                                 }}}});
+    });
+}
+
+void addPrint(TForm1& form, QMenu* menu)
+{
+    QAction* print = addItem(form, menu, QStringLiteral("Exportar para imprimir\u2026"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    QObject::connect(print, &QAction::triggered, &form, [&form] {
+        saveWithDialog(&form, {QStringLiteral("Exportar para imprimir"), QStandardPaths::DocumentsLocation,
+                               QStringLiteral("velmora.pdf"),
+                               {{QStringLiteral("Documento PDF (*.pdf)"),
+                                 [&form] { return exporting::printPdfOf(readSetup(form), QDate::currentDate()); }}}});
     });
 }
 
@@ -86,10 +102,9 @@ void addSetupFiles(TForm1& form, QMenu* menu)
     });
     QAction* save = addItem(form, menu, QStringLiteral("Guardar ajustes\u2026"), QKeySequence(Qt::CTRL | Qt::Key_S));
     QObject::connect(save, &QAction::triggered, &form, [&form, filter] {
-        saveWithDialog(&form,
-                       {QStringLiteral("Guardar ajustes"), QStandardPaths::DocumentsLocation,
-                        QStringLiteral("ajustes.velmora"), filter},
-                       [&form] { return setup::fileOf(readSetup(form)); });
+        saveWithDialog(&form, {QStringLiteral("Guardar ajustes"), QStandardPaths::DocumentsLocation,
+                               QStringLiteral("ajustes.velmora"),
+                               {{filter, [&form] { return setup::fileOf(readSetup(form)); }}}});
     });
 }
 
@@ -109,10 +124,15 @@ void installPlotMenu(TForm1& form)
     menu->addSeparator();
     addExports(form, menu);
     menu->addSeparator();
+    addPrint(form, menu);
+    menu->addSeparator();
     addSetupFiles(form, menu);
     installSetupFileDrop(form);
 
     TImage* plot = form.Image1;
+    plot->setToolTip(QStringLiteral("Clic derecho o F10: men\u00FA del gr\u00E1fico, con escuchar la suma, "
+                                    "ejemplos, copiar el gr\u00E1fico o la f\u00F3rmula, exportar el gr\u00E1fico, "
+                                    "los datos o una hoja para imprimir, y abrir o guardar ajustes"));
     plot->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(plot, &QWidget::customContextMenuRequested, menu,
                      [menu, plot](const QPoint& at) { menu->popup(plot->mapToGlobal(at)); });
