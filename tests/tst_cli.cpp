@@ -2,6 +2,7 @@
 // test starts one: exit codes, the first line of standard error, the files
 // written, the exports compared with what a window draws, the order in which
 // the set-up is built, and the refusal to start without a display.
+#include "FailingPlaces.h"
 #include "SetupProbe.h"
 #include "export/Csv.h"
 #include "setup/Examples.h"
@@ -34,8 +35,9 @@ struct Run {
 };
 
 // The program run in folder with the display variables removed from the
-// environment and changes applied.
-Run runVelmora(const QString& folder, const QStringList& args, const QHash<QString, QString>& changes = {})
+// environment and changes applied, as another user when asked.
+Run runVelmora(const QString& folder, const QStringList& args, const QHash<QString, QString>& changes = {},
+               std::optional<unsigned> user = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
@@ -45,7 +47,11 @@ Run runVelmora(const QString& folder, const QStringList& args, const QHash<QStri
     QProcess p;
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(folder);
-    p.start(QStringLiteral(VELMORA_EXE), args);
+    if (user)
+        p.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=%1").arg(*user), QStringLiteral("--regid=%1").arg(*user),
+                                                      QStringLiteral("--clear-groups"), QStringLiteral(VELMORA_EXE)} + args);
+    else
+        p.start(QStringLiteral(VELMORA_EXE), args);
     Run run;
     if (!p.waitForFinished(30000)) {
         p.kill();
@@ -159,6 +165,8 @@ private slots:
     void arguments();
     void exports_data();
     void exports();
+    void failingFilesSayWhyInSpanish_data();
+    void failingFilesSayWhyInSpanish();
     void noDisplay_data();
     void noDisplay();
     void windowWithADisplay_data();
@@ -218,15 +226,15 @@ void TestCli::arguments_data()
     usageError("seconds below", {"--seconds", "0", "-o", "a.csv"}, QStringLiteral("velmora: --seconds 0 fuera de 1\u201360"));
 
     QTest::newRow("a missing set-up file") << QStringList{"nada.velmora", "-o", "a.csv"} << 1 << QString()
-                                           << QStringLiteral("velmora: nada.velmora: No such file or directory") << none;
+                                           << QStringLiteral("velmora: nada.velmora: No existe el archivo o la carpeta") << none;
     QTest::newRow("a refused set-up file") << QStringList{"mala.velmora", "-o", "a.csv"} << 1 << QString()
                                            << QStringLiteral("velmora: mala.velmora: amplitud[1] (arm\u00F3nico 3): 101 fuera de 0\u2013100")
                                            << none;
     QTest::newRow("a folder that is not there") << QStringList{"-o", "no/hay/a.png"} << 1 << QString()
-                                                << QStringLiteral("velmora: no/hay/a.png: No such file or directory") << none;
+                                                << QStringLiteral("velmora: no/hay/a.png: No existe el archivo o la carpeta") << none;
     QTest::newRow("the files before a failure stay whole") << QStringList{"-o", "a.csv", "-o", "no/hay/b.csv", "-o", "c.csv"}
                                                            << 1 << QString()
-                                                           << QStringLiteral("velmora: no/hay/b.csv: No such file or directory")
+                                                           << QStringLiteral("velmora: no/hay/b.csv: No existe el archivo o la carpeta")
                                                            << QStringList{"a.csv"};
 
     QTest::newRow("every kind") << QStringList{"--preset", "square", "-o", "a.png", "--export", "a.csv", "-o", "a.velmora", "-o", "a.wav"}
@@ -294,6 +302,47 @@ void TestCli::exports()
     const QImage png(folder.path("p.png"));
     QCOMPARE(png.size(), QSize(973, 600));
     QCOMPARE(png.convertToFormat(QImage::Format_RGB32), surfaceBySuma(expected).convertToFormat(QImage::Format_RGB32));
+}
+
+void TestCli::failingFilesSayWhyInSpanish_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("opening");
+    QTest::addColumn<bool>("asOtherUser");
+    QTest::addColumn<QString>("reason");
+    const QString missing = QStringLiteral("No existe el archivo o la carpeta");
+    const QString isFolder = QStringLiteral("Es una carpeta, no un archivo");
+    QTest::newRow("export into a missing folder") << "missing" << "png" << false << false << missing;
+    QTest::newRow("open from a missing folder") << "missing" << "velmora" << true << false << missing;
+    QTest::newRow("export onto a folder") << "folder" << "png" << false << false << isFolder;
+    QTest::newRow("open a folder") << "folder" << "velmora" << true << false << isFolder;
+    QTest::newRow("export into a read-only folder, as another user")
+        << "readOnly" << "csv" << false << true << QStringLiteral("Permiso denegado");
+    QTest::newRow("export onto a full disk") << "full" << "png" << false << false
+                                             << QStringLiteral("No queda espacio en el dispositivo");
+    QTest::newRow("export through a file") << "file" << "csv" << false << false
+                                           << QStringLiteral("Una parte de la ruta no es una carpeta");
+}
+
+void TestCli::failingFilesSayWhyInSpanish()
+{
+    QFETCH(QString, place);
+    QFETCH(QString, suffix);
+    QFETCH(bool, opening);
+    QFETCH(bool, asOtherUser);
+    QFETCH(QString, reason);
+    const FailingPlaces places;
+    QVERIFY2(places.mounted || place != u"full", "no tmpfs could be mounted (the test must run as root)");
+    const QString path = placeOf(places, place, suffix);
+    const QStringList args = opening ? QStringList{path, "-o", places.dir.filePath("b.csv")} : QStringList{"-o", path};
+    // An English system's text would be "No such file or directory".
+    const Run run = runVelmora(places.dir.path(), args, {{"LANG", "C"}, {"LC_ALL", "C"}, {"LANGUAGE", ""}},
+                               asOtherUser ? std::optional<unsigned>(kOtherUser) : std::nullopt);
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QStringList{QStringLiteral("velmora: %1: %2").arg(path, reason)});
+    QVERIFY(!QFileInfo::exists(places.dir.filePath("b.csv")));
 }
 
 void TestCli::noDisplay_data()

@@ -224,7 +224,7 @@ void TestSetupFile::readsFilesByPath()
 
     const setup::FileReading missing = setup::readSetupFile(dir.filePath(QStringLiteral("no.velmora")));
     QVERIFY(!missing.setup);
-    QCOMPARE(missing.error, QStringLiteral("No such file or directory"));
+    QCOMPARE(missing.error, QStringLiteral("No existe el archivo o la carpeta"));
     const setup::FileReading folder = setup::readSetupFile(dir.path());
     QVERIFY(!folder.setup);
     QVERIFY(!folder.error.isEmpty());

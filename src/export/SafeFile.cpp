@@ -17,7 +17,9 @@ std::optional<QString> writeFileSafely(const QString& path, const QByteArray& by
     if (!file.open(QIODevice::WriteOnly))
         return reasonOf(file, errno);
     errno = 0;
-    if (file.write(bytes) != bytes.size()) {
+    // The bytes may wait in Qt's buffer, whose failure commit() would not
+    // tell: a full disk shows at the flush.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString reason = reasonOf(file, errno);
         file.cancelWriting();
         return reason;
