@@ -1,6 +1,7 @@
 // The plot's menu as a user meets it: the examples, the copies to the
 // clipboard, the exports through the real save dialog, and the shortcuts
 // from a focused button and from a box.
+#include "DialogScript.h"
 #include "PlotProbe.h"
 #include "export/Csv.h"
 #include "export/Formula.h"
@@ -57,72 +58,6 @@ int operationsOfOneSum()
     DrawCounter counter(form);
     form.BtSuma->click();
     return counter.operations;
-}
-
-// Answers the modal dialogs that open while a step runs, in order: each
-// answer gets the dialog and closes it.
-class DialogScript : public QObject {
-public:
-    using Answer = std::function<void(QWidget*)>;
-    explicit DialogScript(QList<Answer> answers) : answers_(std::move(answers))
-    {
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal == last_ || answers_.isEmpty())
-                return;
-            last_ = modal;
-            seen << modal->metaObject()->className();
-            if (auto* box = qobject_cast<QMessageBox*>(modal))
-                messages << box->text();
-            if (auto* dialog = qobject_cast<QFileDialog*>(modal))
-                proposed << dialog->selectedFiles().value(0);
-            // Answered from the event loop, not from inside this timer: an
-            // answer may open the next dialog, whose loop this timer must reach.
-            QTimer::singleShot(0, modal, [modal, answer = answers_.takeFirst()] { answer(modal); });
-        });
-        timer_.start(20);
-    }
-    QStringList seen;
-    QStringList messages;
-    QStringList proposed;   // the file each file dialog offered first
-    bool done() const { return answers_.isEmpty(); }
-
-private:
-    QList<Answer> answers_;
-    QTimer timer_;
-    QPointer<QWidget> last_;
-};
-
-DialogScript::Answer chooseFile(const QString& path)
-{
-    return [path](QWidget* w) {
-        auto* dialog = qobject_cast<QFileDialog*>(w);
-        QVERIFY(dialog);
-        // As a user does: go to the folder, type the name, press Save.
-        dialog->setDirectory(QFileInfo(path).path());
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QVERIFY(name);
-        name->setText(QFileInfo(path).fileName());
-        static_cast<QDialog*>(dialog)->accept();   // as its Save button does
-    };
-}
-DialogScript::Answer cancel()
-{
-    return [](QWidget* w) {
-        if (auto* dialog = qobject_cast<QDialog*>(w))
-            dialog->reject();
-    };
-}
-DialogScript::Answer confirm()
-{
-    return [](QWidget* w) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        QVERIFY(box);
-        if (QAbstractButton* yes = box->button(QMessageBox::Yes))
-            yes->click();
-        else
-            box->accept();
-    };
 }
 
 QByteArray readFile(const QString& path)
@@ -209,7 +144,7 @@ void TestPlotMenu::itemsInOrder()
     const QStringList expected{
         "Escuchar la suma Ctrl+R", "-", "Ejemplos ", "-", "Copiar gr\u00E1fico Ctrl+Shift+C",
         "Copiar f\u00F3rmula Ctrl+Shift+F", "-", "Exportar gr\u00E1fico\u2026 Ctrl+E",
-        "Exportar datos\u2026 Ctrl+Shift+E", "-", "Abrir ajustes\u2026 Ctrl+O", "Guardar ajustes\u2026 Ctrl+S",
+        "Exportar datos\u2026 Ctrl+Shift+E", "-", "Exportar para imprimir\u2026 Ctrl+P", "-", "Abrir ajustes\u2026 Ctrl+O", "Guardar ajustes\u2026 Ctrl+S",
     };
     QCOMPARE(items, expected);
     QVERIFY(menu->actions().front()->isCheckable());
