@@ -130,6 +130,10 @@ private slots:
     void shortcutsNeverLeave_data();
     void shortcutsNeverLeave();
     void editingKeysKeepTheirMeaningInABox();
+    void ctrlEFromEveryBoxOpensTheDialog();
+    void shortcutWhileTheMenuIsOpen_data();
+    void shortcutWhileTheMenuIsOpen();
+    void tooltipNamesTheMenu();
 };
 
 void TestPlotMenu::itemsInOrder()
@@ -458,6 +462,82 @@ void TestPlotMenu::editingKeysKeepTheirMeaningInABox()
     QCOMPARE(form.SpEd6F->text(), QStringLiteral("-45-45"));
     // None of these was taken by the menu: the plot shows the typed values' sum.
     QCOMPARE(form.SpEd2A->text(), QStringLiteral("0"));
+}
+
+void TestPlotMenu::ctrlEFromEveryBoxOpensTheDialog()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QList<TSpinEdit*> boxes{form.SpinEdit1};
+    for (int k = 2; k <= 7; ++k)
+        boxes << form.AmplitudeBox(k) << form.PhaseBox(k);
+    for (TSpinEdit* box : boxes) {
+        form.activateWindow();
+        QTRY_VERIFY(form.isActiveWindow());
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        box->setCursorPosition(0);
+        DialogScript script({cancel()});
+        QTest::keyClick(box, Qt::Key_E, Qt::ControlModifier);
+        QVERIFY2(script.done(), qPrintable(box->objectName()));
+        QCOMPARE(script.seen, QStringList{"QFileDialog"});
+        // The line edit's own Ctrl+E, the end of the line, did not act.
+        QCOMPARE(box->cursorPosition(), 0);
+    }
+}
+
+void TestPlotMenu::shortcutWhileTheMenuIsOpen_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("effect");
+    const int ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
+    QTest::newRow("Ctrl+1, an example") << int(Qt::Key_1) << ctrl << "example";
+    QTest::newRow("Ctrl+Shift+F, the formula") << int(Qt::Key_F) << (ctrl | shift) << "formula";
+    QTest::newRow("Ctrl+E, a dialog") << int(Qt::Key_E) << ctrl << "dialog";
+    QTest::newRow("Ctrl+Shift+E, a dialog") << int(Qt::Key_E) << (ctrl | shift) << "dialog";
+    QTest::newRow("Ctrl+P, a dialog") << int(Qt::Key_P) << ctrl << "dialog";
+    QTest::newRow("Ctrl+O, a dialog") << int(Qt::Key_O) << ctrl << "dialog";
+    QTest::newRow("Ctrl+S, a dialog") << int(Qt::Key_S) << ctrl << "dialog";
+}
+
+void TestPlotMenu::shortcutWhileTheMenuIsOpen()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, effect);
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QMenu* menu = plotMenu(form);
+    QTest::keyClick(form.BtDibu, Qt::Key_F10);
+    QTRY_VERIFY(menu->isVisible());
+
+    bool menuShownUnderDialog = true;
+    DialogScript script({[&](QWidget* w) {
+        menuShownUnderDialog = menu->isVisible();
+        cancel()(w);
+    }});
+    QTest::keyClick(menu, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(!menu->isVisible());
+    if (effect == u"example")
+        QTRY_COMPARE(readSetup(form), setup::exampleNamed("square")->setup);
+    if (effect == u"formula")
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("y = sen x"));
+    if (effect == u"dialog") {
+        QTRY_VERIFY(script.done());
+        QCOMPARE(script.seen, QStringList{"QFileDialog"});
+        QVERIFY(!menuShownUnderDialog);
+    }
+}
+
+void TestPlotMenu::tooltipNamesTheMenu()
+{
+    TForm1 form;
+    const QString tip = form.Image1->toolTip();
+    for (const char* words : {"Clic derecho", "F10", "ejemplos", "exportar", "imprimir", "ajustes"})
+        QVERIFY2(tip.contains(QString::fromUtf8(words)), qPrintable(tip));
 }
 
 QTEST_MAIN(TestPlotMenu)

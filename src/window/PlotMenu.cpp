@@ -15,11 +15,14 @@
 #include "setup/SetupFile.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QClipboard>
 #include <QDate>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QShortcut>
+#include <QTimer>
 
 namespace {
 
@@ -108,6 +111,43 @@ void addSetupFiles(TForm1& form, QMenu* menu)
     });
 }
 
+// While the menu is open its keys go to the menu alone, where the window's
+// shortcuts do not act: an item's shortcut pressed then closes the menu and
+// acts, as it would with the menu closed.
+class ShortcutsInMenu : public QObject {
+public:
+    ShortcutsInMenu(TForm1& form, QMenu* menu) : QObject(menu), form_(form) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (QAction* action : form_.actions()) {
+            if (!action->isEnabled() || !action->shortcuts().contains(pressed))
+                continue;
+            while (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+            // Once the menu has gone: an item may open a modal dialog.
+            QTimer::singleShot(0, action, &QAction::trigger);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    TForm1& form_;
+};
+
+void passShortcutsThrough(TForm1& form, QMenu* menu)
+{
+    menu->installEventFilter(new ShortcutsInMenu(form, menu));
+    for (QAction* a : menu->actions())
+        if (QMenu* sub = a->menu())
+            passShortcutsThrough(form, sub);
+}
+
 } // namespace
 
 void installPlotMenu(TForm1& form)
@@ -128,6 +168,7 @@ void installPlotMenu(TForm1& form)
     menu->addSeparator();
     addSetupFiles(form, menu);
     installSetupFileDrop(form);
+    passShortcutsThrough(form, menu);
 
     TImage* plot = form.Image1;
     plot->setToolTip(QStringLiteral("Clic derecho o F10: men\u00FA del gr\u00E1fico, con escuchar la suma, "
