@@ -169,6 +169,13 @@ bool TSpinEdit::eventFilter(QObject* watched, QEvent* event)
     // field beneath, where it pastes the X selection: the arrows take it
     // themselves and do nothing.
     switch (event->type()) {
+    case QEvent::Wheel:
+        // The wheel over an arrow steps the box as over its text.
+        if (watched == up_ || watched == down_) {
+            wheelEvent(static_cast<QWheelEvent*>(event));
+            return true;
+        }
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
