@@ -217,7 +217,7 @@ void TestCli::arguments_data()
                QStringLiteral("velmora: --preset \u00ABcuadrado\u00BB: no es un ejemplo; los hay square (cuadrada), triangle (triangular), sawtooth (sierra) y fundamental"));
     usageError("two set-up files", {"clase.velmora", "mala.velmora"},
                QStringLiteral("velmora: sobra \u00ABmala.velmora\u00BB: solo se abre un archivo de ajustes"));
-    const QString unknownKind = QStringLiteral("velmora: --export \u00AB%1\u00BB: no s\u00E9 escribir ese tipo de archivo; la extensi\u00F3n dice cu\u00E1l: .png, .csv, .wav o .velmora");
+    const QString unknownKind = QStringLiteral("velmora: --export \u00AB%1\u00BB: no s\u00E9 escribir ese tipo de archivo; la extensi\u00F3n dice cu\u00E1l: .png, .csv, .wav, .pdf o .velmora");
     usageError("an unknown kind", {"-o", "a.jpg"}, unknownKind.arg("a.jpg"));
     usageError("no extension", {"-o", "grafico"}, unknownKind.arg("grafico"));
     // Every export is checked before the first is written.
@@ -237,8 +237,8 @@ void TestCli::arguments_data()
                                                            << QStringLiteral("velmora: no/hay/b.csv: No existe el archivo o la carpeta")
                                                            << QStringList{"a.csv"};
 
-    QTest::newRow("every kind") << QStringList{"--preset", "square", "-o", "a.png", "--export", "a.csv", "-o", "a.velmora", "-o", "a.wav"}
-                                << 0 << QString() << QString() << QStringList{"a.csv", "a.png", "a.velmora", "a.wav"};
+    QTest::newRow("every kind") << QStringList{"--preset", "square", "-o", "a.png", "--export", "a.csv", "-o", "a.velmora", "-o", "a.wav", "-o", "a.pdf"}
+                                << 0 << QString() << QString() << QStringList{"a.csv", "a.pdf", "a.png", "a.velmora", "a.wav"};
     QTest::newRow("--export=FILE and upper-case extensions") << QStringList{"--export=B.PNG", "-o", "c.Csv"}
                                                              << 0 << QString() << QString() << QStringList{"B.PNG", "c.Csv"};
     QTest::newRow("seconds within range") << QStringList{"--seconds", "60", "-o", "a.csv"}

@@ -2,10 +2,12 @@
 
 #include "export/Csv.h"
 #include "export/Png.h"
+#include "export/PrintPdf.h"
 #include "export/SafeFile.h"
 #include "export/Wav.h"
 #include "setup/SetupFile.h"
 
+#include <QDate>
 #include <QFileInfo>
 
 namespace cli {
@@ -22,6 +24,7 @@ const Writer kWriters[] = {
     {"png", [](const setup::Setup& s, const Request&, const SurfaceOf& surfaceOf) { return exporting::pngOf(surfaceOf(s)); }},
     {"csv", [](const setup::Setup& s, const Request&, const SurfaceOf&) { return exporting::csvOf(s); }},
     {"wav", [](const setup::Setup& s, const Request& request, const SurfaceOf&) { return exporting::wavOf(s, request.seconds); }},
+    {"pdf", [](const setup::Setup& s, const Request&, const SurfaceOf&) { return exporting::printPdfOf(s, QDate::currentDate()); }},
     {setup::kFileSuffix, [](const setup::Setup& s, const Request&, const SurfaceOf&) { return setup::fileOf(s); }},
 };
 

@@ -42,10 +42,13 @@ QString valueLabel(int tenths)
     return tenths < 0 ? u'\u2212' + text : text;
 }
 
-void drawGrid(QPainter& p, double unit)
+// A pen of a width in points on the plot's scaled coordinates.
+QPen penOf(const QColor& c, double points, double pointsPerUnit) { return QPen(c, points / pointsPerUnit); }
+
+void drawGrid(QPainter& p, double pointsPerUnit)
 {
     using namespace plot;
-    auto pen = [&](const QColor& c) { return QPen(c, 0.6 / unit); };
+    auto pen = [&](const QColor& c) { return penOf(c, 0.4, pointsPerUnit); };
     p.setPen(pen(kGridBlue));
     for (int k = 1; k <= 10; ++k) {
         p.drawLine(QPointF(0, kZeroRow - kGridStep * k), QPointF(kWidth, kZeroRow - kGridStep * k));
@@ -55,7 +58,7 @@ void drawGrid(QPainter& p, double unit)
     for (int k = 1; k <= 35; ++k)
         p.drawLine(QPointF(xOfDegree(10 * k), 0), QPointF(xOfDegree(10 * k), kHeight));
     p.drawRect(QRectF(0, 0, kWidth, kHeight));
-    p.setPen(QPen(Qt::black, 1.0 / unit));
+    p.setPen(penOf(Qt::black, 0.8, pointsPerUnit));
     p.drawLine(QPointF(0, kZeroRow), QPointF(kWidth, kZeroRow));
 }
 
@@ -127,14 +130,15 @@ QByteArray printPdfOf(const setup::Setup& s, const QDate& date)
     p.setClipRect(plotRect);
     p.translate(plotRect.topLeft());
     p.scale(unit, unit);
-    drawGrid(p, unit);
+    const double pointsPerUnit = unit / pt;
+    drawGrid(p, pointsPerUnit);
     const plot::HarmonicTerms terms = plot::termsOfBoxes(s.amplitude, s.phase);
     const std::int64_t pixelScale = plot::pixelScaleOfPercent(s.scale);
-    p.setPen(QPen(kFundamentalRed, 0.8 / unit));
+    p.setPen(penOf(kFundamentalRed, 1.0, pointsPerUnit));
     p.drawPath(curve([&](std::int32_t d) {
         return double(plot::rowOfValue(plot::kPixelsPerUnit, plot::harmonicValue(d, 1, 1.0, 0)));
     }));
-    p.setPen(QPen(kSumNavy, 1.6 / unit));
+    p.setPen(penOf(kSumNavy, 2.0, pointsPerUnit));
     p.drawPath(curve([&](std::int32_t d) { return double(plot::rowOfValue(pixelScale, plot::sumOfHarmonics(d, terms))); }));
     p.restore();
 
