@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -68,12 +69,14 @@ private slots:
 void TestSpanish::saveDialog()
 {
     QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("clase")));
     TForm1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTest::keyClick(form.BtDibu, Qt::Key_1, Qt::ControlModifier);
 
     QStringList labels, buttons, types;
+    QString folderType;
     const QString path = dir.filePath(QStringLiteral("hoja.csv"));
     DialogScript script({[&](QWidget* w) {
         labels << labelText(w, "lookInLabel") << labelText(w, "fileNameLabel") << labelText(w, "fileTypeLabel");
@@ -81,6 +84,13 @@ void TestSpanish::saveDialog()
         auto* typeBox = w->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
         for (int i = 0; i < typeBox->count(); ++i)
             types << typeBox->itemText(i);
+        // The type column of the file list, for a folder.
+        auto* dialog = static_cast<QFileDialog*>(w);
+        dialog->setDirectory(dir.path());
+        auto* model = w->findChild<QFileSystemModel*>();
+        const QModelIndex folder = model->index(dir.filePath(QStringLiteral("clase")));
+        QTRY_VERIFY(folder.isValid());
+        folderType = model->type(folder);
         // The spreadsheet's type, chosen as a user picks it from the list.
         typeBox->setCurrentIndex(1);
         QTest::qWait(0);
@@ -91,6 +101,7 @@ void TestSpanish::saveDialog()
     QVERIFY(script.done());
     QCOMPARE(labels, QStringList({"Ver en:", "Nombre de fichero:", "Ficheros de tipo:"}));
     QCOMPARE(buttons, QStringList({"Cancelar", "Guardar"}));
+    QCOMPARE(folderType, QStringLiteral("Carpeta"));
     QCOMPARE(types, QStringList({"Datos CSV (*.csv)", "CSV para hoja de c\u00E1lculo (*.csv)"}));
     QFile written(path);
     QVERIFY(written.open(QIODevice::ReadOnly));

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
@@ -30,11 +31,26 @@ void rememberFolderOf(const QString& path)
     s.setValue(kLastFolderKey, QFileInfo(path).absolutePath());
 }
 
+// The type column of Qt's dialog, whose words Qt's catalogue lacks.
+class SpanishFileTypes : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isRoot())
+            return QStringLiteral("Unidad");
+        if (info.isDir())
+            return QStringLiteral("Carpeta");
+        return info.suffix().isEmpty() ? QStringLiteral("Archivo") : QStringLiteral("Archivo %1").arg(info.suffix().toUpper());
+    }
+};
+
 void useQtsOwn(QFileDialog& dialog)
 {
     // A desktop's native dialog would speak the desktop's language; Qt's
     // speaks the program's.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    static SpanishFileTypes types;
+    dialog.setIconProvider(&types);
 }
 
 } // namespace
