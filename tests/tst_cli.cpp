@@ -213,6 +213,10 @@ void TestCli::arguments_data()
     usageError("amplitude above", {"--harmonic", "3=101"}, QStringLiteral("velmora: --harmonic 3=101: la amplitud 101 fuera de 0\u2013100"));
     usageError("phase below", {"--harmonic", "3=50,-180"},
                QStringLiteral("velmora: --harmonic 3=50,-180: la fase -180 fuera de \u2212179\u2013180"));
+    usageError("a phase below with the minus sign U+2212", {"--harmonic", "3=50,\u2212180"},
+               QStringLiteral("velmora: --harmonic 3=50,\u2212180: la fase -180 fuera de \u2212179\u2013180"));
+    usageError("two minus signs", {"--harmonic", "3=50,\u2212-90"},
+               malformed.arg(QStringLiteral("3=50,\u2212-90")));
     usageError("an unknown example", {"--preset", "cuadrado"},
                QStringLiteral("velmora: --preset \u00ABcuadrado\u00BB: no es un ejemplo; los hay square (cuadrada), triangle (triangular), sawtooth (sierra) y fundamental"));
     usageError("two set-up files", {"clase.velmora", "mala.velmora"},
@@ -282,6 +286,8 @@ void TestCli::exports_data()
         << QStringList{"clase.velmora", "--harmonic", "4=0"} << with(classSetup(), 4, 0);
     QTest::newRow("a later harmonic wins")
         << QStringList{"--harmonic", "3=10,45", "--harmonic", "3=20"} << with(setup::Setup{}, 3, 20, 45);
+    QTest::newRow("a phase with the minus sign U+2212") << QStringList{"--harmonic", "3=50,\u221290"}
+                                                       << with(setup::Setup{}, 3, 50, -90);
     QTest::newRow("scales in order") << QStringList{"--scale", "20", "--scale", "35"} << withScale(setup::Setup{}, 35);
     QTest::newRow("all four in order")
         << QStringList{"--scale", "15", "--harmonic", "7=0,-179", "clase.velmora", "--preset", "triangle", "--harmonic", "2=100"}
@@ -293,7 +299,9 @@ void TestCli::exports()
     QFETCH(QStringList, args);
     QFETCH(setup::Setup, expected);
     const Folder folder;
-    const Run run = runVelmora(folder.dir.path(), args + QStringList{"-o", "p.png", "-o", "d.csv", "-o", "s.velmora"});
+    // Under LANG=C too the arguments are read as UTF-8, the minus sign U+2212 among them.
+    const Run run = runVelmora(folder.dir.path(), args + QStringList{"-o", "p.png", "-o", "d.csv", "-o", "s.velmora"},
+                               {{"LANG", "C"}, {"LC_ALL", "C"}});
     QVERIFY(!run.crashed);
     QCOMPARE(run.err, QStringList());
     QCOMPARE(run.exitCode, 0);
