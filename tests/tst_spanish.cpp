@@ -4,6 +4,7 @@
 // save or open gives, read from the widgets themselves.
 #include "DialogScript.h"
 #include "FailingPlaces.h"
+#include "SetupProbe.h"
 #include "export/SpreadsheetCsv.h"
 #include "window/QtSpanish.h"
 #include "window/SetupBoxes.h"
@@ -39,18 +40,6 @@ QString labelText(QWidget* dialog, const char* name)
 {
     const auto* label = dialog->findChild<QLabel*>(QString::fromLatin1(name));
     return label ? shown(label->text()) : QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
-}
-
-void dropOn(TForm1& form, const QString& path)
-{
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(path)});
-    const QPoint at(200, 200);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&form, &enter);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&form, &drop);
-    QVERIFY(drop.isAccepted());
 }
 
 } // namespace
@@ -197,7 +186,7 @@ void TestSpanish::failuresSayWhy()
     };
     if (opening) {
         DialogScript script({readMessage});
-        dropOn(form, path);
+        dropOn(form, {QUrl::fromLocalFile(path)}, true);
         QTRY_VERIFY(script.done());
     } else {
         // The file system checks a user's rights only when the process acts as one.

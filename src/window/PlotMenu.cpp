@@ -63,35 +63,36 @@ void addCopies(TForm1& form, QMenu* menu)
     });
 }
 
+// An item that saves through the dialog; the dialog's title is the caption
+// without its ellipsis.
+void addSaveItem(TForm1& form, QMenu* menu, const QString& caption, const QKeySequence& shortcut,
+                 QStandardPaths::StandardLocation folder, const QString& defaultName, const QList<SaveType>& types)
+{
+    QAction* a = addItem(form, menu, caption, shortcut);
+    QObject::connect(a, &QAction::triggered, &form, [&form, request = SaveRequest{caption.chopped(1), folder, defaultName, types}] {
+        saveWithDialog(&form, request);
+    });
+}
+
 void addExports(TForm1& form, QMenu* menu)
 {
-    QAction* picture = addItem(form, menu, QStringLiteral("Exportar gr\u00E1fico\u2026"), QKeySequence(Qt::CTRL | Qt::Key_E));
-    QObject::connect(picture, &QAction::triggered, &form, [&form] {
-        saveWithDialog(&form, {QStringLiteral("Exportar gr\u00E1fico"), QStandardPaths::PicturesLocation,
-                               QStringLiteral("velmora.png"),
-                               {{QStringLiteral("Imagen PNG (*.png)"),
-                                 [&form] { return exporting::pngOf(form.Image1->Canvas().image()); }}}});
-    });
-    QAction* data = addItem(form, menu, QStringLiteral("Exportar datos\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
-    QObject::connect(data, &QAction::triggered, &form, [&form] {
-        saveWithDialog(&form, {QStringLiteral("Exportar datos"), QStandardPaths::DocumentsLocation,
-                               QStringLiteral("velmora.csv"),
-                               {{QStringLiteral("Datos CSV (*.csv)"), [&form] { return exporting::csvOf(readSetup(form)); }},
-                                {QStringLiteral("CSV para hoja de c\u00E1lculo (*.csv)"), [&form] {
-                                     return QByteArray::fromStdString(exporting::spreadsheetCsvOf(readSetup(form)));
-                                 }}}});
-    });
+    addSaveItem(form, menu, QStringLiteral("Exportar gr\u00E1fico\u2026"), QKeySequence(Qt::CTRL | Qt::Key_E),
+                QStandardPaths::PicturesLocation, QStringLiteral("velmora.png"),
+                {{QStringLiteral("Imagen PNG (*.png)"), [&form] { return exporting::pngOf(form.Image1->Canvas().image()); }}});
+    addSaveItem(form, menu, QStringLiteral("Exportar datos\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
+                QStandardPaths::DocumentsLocation, QStringLiteral("velmora.csv"),
+                {{QStringLiteral("Datos CSV (*.csv)"), [&form] { return exporting::csvOf(readSetup(form)); }},
+                 {QStringLiteral("CSV para hoja de c\u00E1lculo (*.csv)"), [&form] {
+                      return QByteArray::fromStdString(exporting::spreadsheetCsvOf(readSetup(form)));
+                  }}});
 }
 
 void addPrint(TForm1& form, QMenu* menu)
 {
-    QAction* print = addItem(form, menu, QStringLiteral("Exportar para imprimir\u2026"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    QObject::connect(print, &QAction::triggered, &form, [&form] {
-        saveWithDialog(&form, {QStringLiteral("Exportar para imprimir"), QStandardPaths::DocumentsLocation,
-                               QStringLiteral("velmora.pdf"),
-                               {{QStringLiteral("Documento PDF (*.pdf)"),
-                                 [&form] { return exporting::printPdfOf(readSetup(form), QDate::currentDate()); }}}});
-    });
+    addSaveItem(form, menu, QStringLiteral("Exportar para imprimir\u2026"), QKeySequence(Qt::CTRL | Qt::Key_P),
+                QStandardPaths::DocumentsLocation, QStringLiteral("velmora.pdf"),
+                {{QStringLiteral("Documento PDF (*.pdf)"),
+                  [&form] { return exporting::printPdfOf(readSetup(form), QDate::currentDate()); }}});
 }
 
 void addSetupFiles(TForm1& form, QMenu* menu)
@@ -103,12 +104,9 @@ void addSetupFiles(TForm1& form, QMenu* menu)
         if (!path.isEmpty())
             openSetupFile(form, path);
     });
-    QAction* save = addItem(form, menu, QStringLiteral("Guardar ajustes\u2026"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    QObject::connect(save, &QAction::triggered, &form, [&form, filter] {
-        saveWithDialog(&form, {QStringLiteral("Guardar ajustes"), QStandardPaths::DocumentsLocation,
-                               QStringLiteral("ajustes.velmora"),
-                               {{filter, [&form] { return setup::fileOf(readSetup(form)); }}}});
-    });
+    addSaveItem(form, menu, QStringLiteral("Guardar ajustes\u2026"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                QStandardPaths::DocumentsLocation, QStringLiteral("ajustes.velmora"),
+                {{filter, [&form] { return setup::fileOf(readSetup(form)); }}});
 }
 
 // While the menu is open its keys go to the menu alone, where the window's
