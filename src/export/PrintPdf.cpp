@@ -30,7 +30,7 @@ QPainterPath curve(Row&& row)
 {
     QPainterPath path(QPointF(0, plot::kZeroRow));
     for (std::int32_t d = 0; d <= plot::kLastDegree; ++d)
-        path.lineTo(QPointF(plot::xOfDegree(d), row(d)));
+        path.lineTo(QPointF(double(plot::xOfDegree(d)), row(d)));
     return path;
 }
 
@@ -56,7 +56,7 @@ void drawGrid(QPainter& p, double pointsPerUnit)
     }
     p.setPen(pen(kGridGreen));
     for (int k = 1; k <= 35; ++k)
-        p.drawLine(QPointF(xOfDegree(10 * k), 0), QPointF(xOfDegree(10 * k), kHeight));
+        p.drawLine(QPointF(double(xOfDegree(10 * k)), 0), QPointF(double(xOfDegree(10 * k)), kHeight));
     p.drawRect(QRectF(0, 0, kWidth, kHeight));
     p.setPen(penOf(Qt::black, 0.8, pointsPerUnit));
     p.drawLine(QPointF(0, kZeroRow), QPointF(kWidth, kZeroRow));
@@ -121,7 +121,7 @@ QByteArray printPdfOf(const setup::Setup& s, const QDate& date)
                    Qt::AlignRight | Qt::AlignVCenter, valueLabel(tenths));
     }
     for (int degree = 0; degree <= plot::kLastDegree; degree += 30) {
-        const double x = plotRect.left() + plot::xOfDegree(degree) * unit;
+        const double x = plotRect.left() + double(plot::xOfDegree(degree)) * unit;
         p.drawText(QRectF(x - labelWidth, plotRect.bottom(), 2 * labelWidth, labelHeight), Qt::AlignCenter,
                    QStringLiteral("%1\u00B0").arg(degree));
     }

@@ -19,7 +19,7 @@ QSettings settings() { return QSettings(QStringLiteral("velmora"), QStringLitera
 
 QString startFolder(QStandardPaths::StandardLocation location)
 {
-    if (const QString last = settings().value(kLastFolderKey).toString(); !last.isEmpty() && QFileInfo(last).isDir())
+    if (QString last = settings().value(kLastFolderKey).toString(); !last.isEmpty() && QFileInfo(last).isDir())
         return last;
     const QString folder = QStandardPaths::writableLocation(location);
     return folder.isEmpty() || !QFileInfo(folder).isDir() ? QDir::homePath() : folder;
@@ -64,7 +64,7 @@ QString openWithDialog(QWidget* parent, const QString& title, QStandardPaths::St
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    const QString path = dialog.selectedFiles().constFirst();
+    QString path = dialog.selectedFiles().constFirst();
     rememberFolderOf(path);
     return path;
 }

@@ -21,6 +21,7 @@
 #include <QDate>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QShortcut>
 #include <QTimer>
 
@@ -114,7 +115,16 @@ void addSetupFiles(TForm1& form, QMenu* menu)
 // acts, as it would with the menu closed.
 class ShortcutsInMenu : public QObject {
 public:
-    ShortcutsInMenu(TForm1& form, QMenu* menu) : QObject(menu), form_(form) {}
+    ShortcutsInMenu(TForm1& form, QMenu* menu) : QObject(menu), form_(form)
+    {
+        // The item acts once the menu has gone: it may open a modal dialog.
+        acting_.setSingleShot(true);
+        acting_.setInterval(0);
+        connect(&acting_, &QTimer::timeout, this, [this] {
+            if (pending_)
+                pending_->trigger();
+        });
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -127,8 +137,8 @@ protected:
                 continue;
             while (QWidget* popup = QApplication::activePopupWidget())
                 popup->close();
-            // Once the menu has gone: an item may open a modal dialog.
-            QTimer::singleShot(0, action, &QAction::trigger);
+            pending_ = action;
+            acting_.start();
             return true;
         }
         return false;
@@ -136,6 +146,8 @@ protected:
 
 private:
     TForm1& form_;
+    QPointer<QAction> pending_;
+    QTimer acting_;
 };
 
 void passShortcutsThrough(TForm1& form, QMenu* menu)
