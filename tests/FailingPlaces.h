@@ -1,8 +1,9 @@
 // Places where reading or writing a file fails for a reason of the file
 // system, made real for one test: a missing folder, a folder that only its
 // owner may write (the test acts as another user there), a small tmpfs
-// filled to the last byte, and a folder with a file's name. Needs root for
-// the tmpfs; the test unmounts it.
+// filled to the last byte, a tmpfs mounted read-only, a path through a plain
+// file, a name longer than a file system takes, and a folder with a file's
+// name. Needs root for the tmpfs; the test unmounts them.
 #pragma once
 
 #include <QDir>
@@ -17,6 +18,7 @@
 struct FailingPlaces {
     QTemporaryDir dir;
     bool mounted = false;
+    bool mountedReadOnly = false;
 
     FailingPlaces()
     {
@@ -29,6 +31,9 @@ struct FailingPlaces {
         QDir(dir.path()).mkdir(QStringLiteral("carpeta.png"));
         QDir(dir.path()).mkdir(QStringLiteral("carpeta.velmora"));
         QDir(dir.path()).mkdir(QStringLiteral("lleno"));
+        QDir(dir.path()).mkdir(QStringLiteral("solo-lectura-fs"));
+        mountedReadOnly = ::mount("tmpfs", QFile::encodeName(readOnlyFs()).constData(), "tmpfs",
+                                  MS_NOSUID | MS_NODEV | MS_RDONLY, "size=64k") == 0;
         QFile plain(dir.filePath(QStringLiteral("archivo")));
         plain.open(QIODevice::WriteOnly);
         mounted = ::mount("tmpfs", QFile::encodeName(full()).constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0777") == 0;
@@ -45,6 +50,8 @@ struct FailingPlaces {
     {
         if (mounted)
             ::umount2(QFile::encodeName(full()).constData(), MNT_DETACH);
+        if (mountedReadOnly)
+            ::umount2(QFile::encodeName(readOnlyFs()).constData(), MNT_DETACH);
     }
     FailingPlaces(const FailingPlaces&) = delete;
     FailingPlaces& operator=(const FailingPlaces&) = delete;
@@ -52,13 +59,15 @@ struct FailingPlaces {
     QString missing() const { return dir.filePath(QStringLiteral("no/hay")); }
     QString readOnly() const { return dir.filePath(QStringLiteral("solo-lectura")); }
     QString full() const { return dir.filePath(QStringLiteral("lleno")); }
+    QString readOnlyFs() const { return dir.filePath(QStringLiteral("solo-lectura-fs")); }
     // A path that goes through a plain file as if it were a folder.
     QString throughAFile() const { return dir.filePath(QStringLiteral("archivo")); }
     // A folder given where a file is meant, with the suffix of the kind asked for.
     QString folderNamed(const QString& suffix) const { return dir.filePath(QStringLiteral("carpeta.") + suffix); }
 };
 
-// The place a test row names: "missing", "readOnly", "full", "file", or "folder" for a folder with a file's name.
+// The place a test row names: "missing", "readOnly", "full", "readOnlyFs", "file", "longName", or "folder" for
+// a folder with a file's name.
 inline QString placeOf(const FailingPlaces& places, const QString& name, const QString& suffix)
 {
     if (name == u"missing")
@@ -67,6 +76,10 @@ inline QString placeOf(const FailingPlaces& places, const QString& name, const Q
         return places.readOnly() + QStringLiteral("/a.") + suffix;
     if (name == u"full")
         return places.full() + QStringLiteral("/a.") + suffix;
+    if (name == u"readOnlyFs")
+        return places.readOnlyFs() + QStringLiteral("/a.") + suffix;
+    if (name == u"longName")
+        return places.dir.filePath(QString(300, u'n') + QStringLiteral(".") + suffix);
     if (name == u"file")
         return places.throughAFile() + QStringLiteral("/a.") + suffix;
     return places.folderNamed(suffix);

@@ -331,6 +331,10 @@ void TestCli::failingFilesSayWhyInSpanish_data()
                                              << QStringLiteral("No queda espacio en el dispositivo");
     QTest::newRow("export through a file") << "file" << "csv" << false << false
                                            << QStringLiteral("Una parte de la ruta no es una carpeta");
+    QTest::newRow("export onto a read-only file system") << "readOnlyFs" << "png" << false << false
+                                                         << QStringLiteral("El sistema de archivos es de solo lectura");
+    QTest::newRow("export under a name too long") << "longName" << "csv" << false << false
+                                                  << QStringLiteral("El nombre es demasiado largo");
 }
 
 void TestCli::failingFilesSayWhyInSpanish()
@@ -341,7 +345,7 @@ void TestCli::failingFilesSayWhyInSpanish()
     QFETCH(bool, asOtherUser);
     QFETCH(QString, reason);
     const FailingPlaces places;
-    QVERIFY2(places.mounted || place != u"full", "no tmpfs could be mounted (the test must run as root)");
+    QVERIFY2(places.mounted && places.mountedReadOnly, "no tmpfs could be mounted (the test must run as root)");
     const QString path = placeOf(places, place, suffix);
     const QStringList args = opening ? QStringList{path, "-o", places.dir.filePath("b.csv")} : QStringList{"-o", path};
     // An English system's text would be "No such file or directory".
