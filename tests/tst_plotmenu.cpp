@@ -493,7 +493,9 @@ void TestPlotMenu::shortcutWhileTheMenuIsOpen_data()
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("effect");
     const int ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
-    QTest::newRow("Ctrl+1, an example") << int(Qt::Key_1) << ctrl << "example";
+    QTest::newRow("Ctrl+1, an example") << int(Qt::Key_1) << ctrl << "square";
+    QTest::newRow("Ctrl+3, an example") << int(Qt::Key_3) << ctrl << "sawtooth";
+    QTest::newRow("Ctrl+Shift+C, the picture") << int(Qt::Key_C) << (ctrl | shift) << "picture";
     QTest::newRow("Ctrl+Shift+F, the formula") << int(Qt::Key_F) << (ctrl | shift) << "formula";
     QTest::newRow("Ctrl+E, a dialog") << int(Qt::Key_E) << ctrl << "dialog";
     QTest::newRow("Ctrl+Shift+E, a dialog") << int(Qt::Key_E) << (ctrl | shift) << "dialog";
@@ -521,8 +523,10 @@ void TestPlotMenu::shortcutWhileTheMenuIsOpen()
     }});
     QTest::keyClick(menu, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QTRY_VERIFY(!menu->isVisible());
-    if (effect == u"example")
-        QTRY_COMPARE(readSetup(form), setup::exampleNamed("square")->setup);
+    if (const setup::Example* example = setup::exampleNamed(effect.toStdString()))
+        QTRY_COMPARE(readSetup(form), example->setup);
+    if (effect == u"picture")
+        QTRY_COMPARE(QGuiApplication::clipboard()->image().size(), QSize(973, 600));
     if (effect == u"formula")
         QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("y = sen x"));
     if (effect == u"dialog") {
