@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
+#include <QAbstractProxyModel>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QMenu>
@@ -65,7 +66,7 @@ void TestSpanish::saveDialog()
     QTest::keyClick(form.BtDibu, Qt::Key_1, Qt::ControlModifier);
 
     QStringList labels, buttons, types;
-    QString folderType;
+    QString folderType, folderDate, folderDateSpanish;
     const QString path = dir.filePath(QStringLiteral("hoja.csv"));
     DialogScript script({[&](QWidget* w) {
         labels << labelText(w, "lookInLabel") << labelText(w, "fileNameLabel") << labelText(w, "fileTypeLabel");
@@ -80,6 +81,10 @@ void TestSpanish::saveDialog()
         const QModelIndex folder = model->index(dir.filePath(QStringLiteral("clase")));
         QTRY_VERIFY(folder.isValid());
         folderType = model->type(folder);
+        // The date column as the list shows it, through the dialog's model.
+        QAbstractProxyModel* shown = dialog->proxyModel();
+        folderDate = shown->mapFromSource(folder.siblingAtColumn(3)).data().toString();
+        folderDateSpanish = QLocale(QLocale::Spanish).toString(model->lastModified(folder), QLocale::ShortFormat);
         // The spreadsheet's type, chosen as a user picks it from the list.
         typeBox->setCurrentIndex(1);
         QTest::qWait(0);
@@ -91,6 +96,7 @@ void TestSpanish::saveDialog()
     QCOMPARE(labels, QStringList({"Ver en:", "Nombre de fichero:", "Ficheros de tipo:"}));
     QCOMPARE(buttons, QStringList({"Cancelar", "Guardar"}));
     QCOMPARE(folderType, QStringLiteral("Carpeta"));
+    QCOMPARE(folderDate, folderDateSpanish);
     QCOMPARE(types, QStringList({"Datos CSV (*.csv)", "CSV para hoja de c\u00E1lculo (*.csv)"}));
     QFile written(path);
     QVERIFY(written.open(QIODevice::ReadOnly));

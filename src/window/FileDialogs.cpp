@@ -6,6 +6,9 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QSettings>
 
@@ -44,6 +47,21 @@ public:
     }
 };
 
+// The file list's dates, which Qt writes in the system's locale.
+class SpanishDates : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    static constexpr int kDateColumn = 3;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || index.column() != kDateColumn || !files)
+            return QIdentityProxyModel::data(index, role);
+        return QLocale(QLocale::Spanish, QLocale::Spain).toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
+    }
+};
+
 void useQtsOwn(QFileDialog& dialog)
 {
     // A desktop's native dialog would speak the desktop's language; Qt's
@@ -51,6 +69,7 @@ void useQtsOwn(QFileDialog& dialog)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     static SpanishFileTypes types;
     dialog.setIconProvider(&types);
+    dialog.setProxyModel(new SpanishDates(&dialog));
 }
 
 } // namespace
