@@ -8,6 +8,7 @@
 #include "setup/Setup.h"
 
 #include <QByteArray>
+#include <QString>
 
 class QDate;
 

@@ -94,7 +94,12 @@ void TSpinEdit::wheelEvent(QWheelEvent* event)
 {
     // A notch is 120 eighths of a degree and one step, as an arrow's click;
     // a smooth wheel steps once its turns add up to a notch. Like a click on
-    // an arrow, it brings the focus to the box.
+    // an arrow, it brings the focus to the box. A sideways turn is left to
+    // the window, which may scroll.
+    if (event->angleDelta().y() == 0) {
+        event->ignore();
+        return;
+    }
     if (!hasFocus())
         setFocus(Qt::MouseFocusReason);
     wheelRest_ += event->angleDelta().y();
