@@ -50,10 +50,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries come from dpkg-shlibdeps. What it cannot see: the faces that
-# the stored layout asks for as "Arial" are Liberation Sans here, and the
-# Wayland platform plugin and PulseAudio's client library (for the sound)
-# are loaded at run time.
+# the stored layout asks for as "Arial" are Liberation Sans here, Qt's own
+# words in Spanish (the dialogs, the boxes' menu) are read from Qt's
+# translations, and the Wayland platform plugin and PulseAudio's client
+# library (for the sound) are loaded at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, libpulse0")
 include(CPack)

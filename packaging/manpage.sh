@@ -23,9 +23,20 @@ help2man --locale=C.UTF-8 --no-info --section=1 --include="$include" \
 # Its placeholders in italics, the brackets and dots upright, as help2man
 # sets an English synopsis.
 perl -0777 -CSD -i -pe '
+    use utf8;
     s/^Uso: (\S+) (.*)\n//m or die "no \"Uso:\" line in the help\n";
     my ($name, $args) = ($1, $2);
     $args =~ s/([^][\s…]+)/\\fI$1\\fR/g;
     s/^\.SH DESCRIPTION$/.SH SYNOPSIS\n.B $name\n$args\n.SH DESCRIPTION/m or die "no DESCRIPTION section\n";
+    # The page is as Spanish as the program: its headings too.
+    my %es = ("NAME" => "NOMBRE", "SYNOPSIS" => "SINOPSIS", "DESCRIPTION" => "DESCRIPCIÓN",
+              "FILES" => "ARCHIVOS", "AUTHOR" => "AUTOR", "COPYRIGHT" => "DERECHOS DE AUTOR",
+              "SEE ALSO" => "VÉASE TAMBIÉN", "REPORTING BUGS" => "INFORMAR DE ERRORES");
+    s/^\.SH "?([A-Z ]+?)"?$/exists $es{$1} ? ".SH \"$es{$1}\"" : die "no Spanish for the heading $1\n"/mge;
+    my @months = qw(enero febrero marzo abril mayo junio julio agosto septiembre octubre noviembre diciembre);
+    my %month;
+    @month{qw(January February March April May June July August September October November December)} = @months;
+    s/^(\.TH \S+ "1") "(\w+) (\d+)" ("[^"]*") "User Commands"$/$1 "$month{$2} de $3" $4 "Órdenes de usuario"/m
+        or die "no .TH line of help2man\x27s shape\n";
 ' "$output.tmp"
 mv "$output.tmp" "$output"

@@ -7,6 +7,9 @@
 #include "window/Unit1.h"
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QTest>
 #include <QPointer>
 #include <QTimer>
@@ -63,4 +66,20 @@ QPointer<QTimer> whenModal(std::function<void(T*)> act)
     });
     timer->start(10);
     return timer;
+}
+
+// Drags urls onto the window and, when it takes them, drops them there.
+inline void dropOn(TForm1& form, const QList<QUrl>& urls, bool expectAccepted)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at(200, 200);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    QCOMPARE(enter.isAccepted(), expectAccepted);
+    if (!expectAccepted)
+        return;
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &drop);
+    QVERIFY(drop.isAccepted());
 }

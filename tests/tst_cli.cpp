@@ -3,6 +3,7 @@
 // written, the exports compared with what a window draws, the order in which
 // the set-up is built, and the refusal to start without a display.
 #include "CoreTypes.h"
+#include "FailingPlaces.h"
 #include "SetupProbe.h"
 #include "export/Csv.h"
 #include "setup/Examples.h"
@@ -36,8 +37,9 @@ struct Run {
 };
 
 // The program run in folder with the display variables removed from the
-// environment and changes applied.
-Run runVelmora(const QString& folder, const QStringList& args, const QHash<QString, QString>& changes = {})
+// environment and changes applied, as another user when asked.
+Run runVelmora(const QString& folder, const QStringList& args, const QHash<QString, QString>& changes = {},
+               std::optional<unsigned> user = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
@@ -47,7 +49,11 @@ Run runVelmora(const QString& folder, const QStringList& args, const QHash<QStri
     QProcess p;
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(folder);
-    p.start(QStringLiteral(VELMORA_EXE), args);
+    if (user)
+        p.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=%1").arg(*user), QStringLiteral("--regid=%1").arg(*user),
+                                                      QStringLiteral("--clear-groups"), QStringLiteral(VELMORA_EXE)} + args);
+    else
+        p.start(QStringLiteral(VELMORA_EXE), args);
     Run run;
     if (!p.waitForFinished(30000)) {
         p.kill();
@@ -164,6 +170,8 @@ private slots:
     void outputThatCannotBeWritten();
     void exports_data();
     void exports();
+    void failingFilesSayWhyInSpanish_data();
+    void failingFilesSayWhyInSpanish();
     void noDisplay_data();
     void noDisplay();
     void windowWithADisplay_data();
@@ -210,11 +218,15 @@ void TestCli::arguments_data()
     usageError("amplitude above", {"--harmonic", "3=101"}, QStringLiteral("velmora: --harmonic 3=101: la amplitud 101 fuera de 0\u2013100"));
     usageError("phase below", {"--harmonic", "3=50,-180"},
                QStringLiteral("velmora: --harmonic 3=50,-180: la fase -180 fuera de \u2212179\u2013180"));
+    usageError("a phase below with the minus sign U+2212", {"--harmonic", "3=50,\u2212180"},
+               QStringLiteral("velmora: --harmonic 3=50,\u2212180: la fase -180 fuera de \u2212179\u2013180"));
+    usageError("two minus signs", {"--harmonic", "3=50,\u2212-90"},
+               malformed.arg(QStringLiteral("3=50,\u2212-90")));
     usageError("an unknown example", {"--preset", "cuadrado"},
                QStringLiteral("velmora: --preset \u00ABcuadrado\u00BB: no es un ejemplo; los hay square (cuadrada), triangle (triangular), sawtooth (sierra) y fundamental"));
     usageError("two set-up files", {"clase.velmora", "mala.velmora"},
                QStringLiteral("velmora: sobra \u00ABmala.velmora\u00BB: solo se abre un archivo de ajustes"));
-    const QString unknownKind = QStringLiteral("velmora: --export \u00AB%1\u00BB: no s\u00E9 escribir ese tipo de archivo; la extensi\u00F3n dice cu\u00E1l: .png, .csv, .wav o .velmora");
+    const QString unknownKind = QStringLiteral("velmora: --export \u00AB%1\u00BB: no s\u00E9 escribir ese tipo de archivo; la extensi\u00F3n dice cu\u00E1l: .png, .csv, .wav, .pdf o .velmora");
     usageError("an unknown kind", {"-o", "a.jpg"}, unknownKind.arg("a.jpg"));
     usageError("no extension", {"-o", "grafico"}, unknownKind.arg("grafico"));
     // Every export is checked before the first is written.
@@ -223,15 +235,15 @@ void TestCli::arguments_data()
     usageError("seconds below", {"--seconds", "0", "-o", "a.csv"}, QStringLiteral("velmora: --seconds 0 fuera de 1\u201360"));
 
     QTest::newRow("a missing set-up file") << QStringList{"nada.velmora", "-o", "a.csv"} << 1 << QString()
-                                           << QStringLiteral("velmora: nada.velmora: No such file or directory") << none;
+                                           << QStringLiteral("velmora: nada.velmora: No existe el archivo o la carpeta") << none;
     QTest::newRow("a refused set-up file") << QStringList{"mala.velmora", "-o", "a.csv"} << 1 << QString()
                                            << QStringLiteral("velmora: mala.velmora: amplitud[1] (arm\u00F3nico 3): 101 fuera de 0\u2013100")
                                            << none;
     QTest::newRow("a folder that is not there") << QStringList{"-o", "no/hay/a.png"} << 1 << QString()
-                                                << QStringLiteral("velmora: no/hay/a.png: No such file or directory") << none;
+                                                << QStringLiteral("velmora: no/hay/a.png: No existe el archivo o la carpeta") << none;
     QTest::newRow("the files before a failure stay whole") << QStringList{"-o", "a.csv", "-o", "no/hay/b.csv", "-o", "c.csv"}
                                                            << 1 << QString()
-                                                           << QStringLiteral("velmora: no/hay/b.csv: No such file or directory")
+                                                           << QStringLiteral("velmora: no/hay/b.csv: No existe el archivo o la carpeta")
                                                            << QStringList{"a.csv"};
 
     QTest::newRow("an empty set-up file name") << QStringList{"", "-o", "o.png"} << 1 << QString()
@@ -240,13 +252,13 @@ void TestCli::arguments_data()
                                           << unknownKind.arg("") + kTryHelp << none;
     // Control characters in a name are written out, so that the error stays one line.
     QTest::newRow("a newline in a set-up file name") << QStringList{"a\nb.velmora", "-o", "a.csv"} << 1 << QString()
-                                                     << QStringLiteral("velmora: a\\nb.velmora: No such file or directory") << none;
+                                                     << QStringLiteral("velmora: a\\nb.velmora: No existe el archivo o la carpeta") << none;
     QTest::newRow("a newline in an export name") << QStringList{"-o", "no\n\t\x1b/a.csv"} << 1 << QString()
-                                                 << QStringLiteral("velmora: no\\n\\t\\x1b/a.csv: No such file or directory") << none;
+                                                 << QStringLiteral("velmora: no\\n\\t\\x1b/a.csv: No existe el archivo o la carpeta") << none;
     usageError("a newline in an unknown kind", {"-o", "a\r\n.jpg"}, unknownKind.arg("a\\r\\n.jpg"));
 
-    QTest::newRow("every kind") << QStringList{"--preset", "square", "-o", "a.png", "--export", "a.csv", "-o", "a.velmora", "-o", "a.wav"}
-                                << 0 << QString() << QString() << QStringList{"a.csv", "a.png", "a.velmora", "a.wav"};
+    QTest::newRow("every kind") << QStringList{"--preset", "square", "-o", "a.png", "--export", "a.csv", "-o", "a.velmora", "-o", "a.wav", "-o", "a.pdf"}
+                                << 0 << QString() << QString() << QStringList{"a.csv", "a.pdf", "a.png", "a.velmora", "a.wav"};
     QTest::newRow("--export=FILE and upper-case extensions") << QStringList{"--export=B.PNG", "-o", "c.Csv"}
                                                              << 0 << QString() << QString() << QStringList{"B.PNG", "c.Csv"};
     // The longest name a folder takes: the file written beside it first must fit too.
@@ -313,6 +325,8 @@ void TestCli::exports_data()
         << QStringList{"clase.velmora", "--harmonic", "4=0"} << with(classSetup(), 4, 0);
     QTest::newRow("a later harmonic wins")
         << QStringList{"--harmonic", "3=10,45", "--harmonic", "3=20"} << with(setup::Setup{}, 3, 20, 45);
+    QTest::newRow("a phase with the minus sign U+2212") << QStringList{"--harmonic", "3=50,\u221290"}
+                                                       << with(setup::Setup{}, 3, 50, -90);
     QTest::newRow("scales in order") << QStringList{"--scale", "20", "--scale", "35"} << withScale(setup::Setup{}, 35);
     QTest::newRow("all four in order")
         << QStringList{"--scale", "15", "--harmonic", "7=0,-179", "clase.velmora", "--preset", "triangle", "--harmonic", "2=100"}
@@ -324,7 +338,9 @@ void TestCli::exports()
     QFETCH(QStringList, args);
     QFETCH(setup::Setup, expected);
     const Folder folder;
-    const Run run = runVelmora(folder.dir.path(), args + QStringList{"-o", "p.png", "-o", "d.csv", "-o", "s.velmora"});
+    // Under LANG=C too the arguments are read as UTF-8, the minus sign U+2212 among them.
+    const Run run = runVelmora(folder.dir.path(), args + QStringList{"-o", "p.png", "-o", "d.csv", "-o", "s.velmora"},
+                               {{"LANG", "C"}, {"LC_ALL", "C"}});
     QVERIFY(!run.crashed);
     QCOMPARE(run.err, QStringList());
     QCOMPARE(run.exitCode, 0);
@@ -333,6 +349,51 @@ void TestCli::exports()
     const QImage png(folder.path("p.png"));
     QCOMPARE(png.size(), QSize(973, 600));
     QCOMPARE(png.convertToFormat(QImage::Format_RGB32), surfaceBySuma(expected).convertToFormat(QImage::Format_RGB32));
+}
+
+void TestCli::failingFilesSayWhyInSpanish_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<bool>("opening");
+    QTest::addColumn<bool>("asOtherUser");
+    QTest::addColumn<QString>("reason");
+    const QString missing = QStringLiteral("No existe el archivo o la carpeta");
+    const QString isFolder = QStringLiteral("Es una carpeta, no un archivo");
+    QTest::newRow("export into a missing folder") << "missing" << "png" << false << false << missing;
+    QTest::newRow("open from a missing folder") << "missing" << "velmora" << true << false << missing;
+    QTest::newRow("export onto a folder") << "folder" << "png" << false << false << isFolder;
+    QTest::newRow("open a folder") << "folder" << "velmora" << true << false << isFolder;
+    QTest::newRow("export into a read-only folder, as another user")
+        << "readOnly" << "csv" << false << true << QStringLiteral("Permiso denegado");
+    QTest::newRow("export onto a full disk") << "full" << "png" << false << false
+                                             << QStringLiteral("No queda espacio en el dispositivo");
+    QTest::newRow("export through a file") << "file" << "csv" << false << false
+                                           << QStringLiteral("Una parte de la ruta no es una carpeta");
+    QTest::newRow("export onto a read-only file system") << "readOnlyFs" << "png" << false << false
+                                                         << QStringLiteral("El sistema de archivos es de solo lectura");
+    QTest::newRow("export under a name too long") << "longName" << "csv" << false << false
+                                                  << QStringLiteral("El nombre es demasiado largo");
+}
+
+void TestCli::failingFilesSayWhyInSpanish()
+{
+    QFETCH(QString, place);
+    QFETCH(QString, suffix);
+    QFETCH(bool, opening);
+    QFETCH(bool, asOtherUser);
+    QFETCH(QString, reason);
+    const FailingPlaces places;
+    QVERIFY2(places.mounted && places.mountedReadOnly, "no tmpfs could be mounted (the test must run as root)");
+    const QString path = placeOf(places, place, suffix);
+    const QStringList args = opening ? QStringList{path, "-o", places.dir.filePath("b.csv")} : QStringList{"-o", path};
+    // An English system's text would be "No such file or directory".
+    const Run run = runVelmora(places.dir.path(), args, {{"LANG", "C"}, {"LC_ALL", "C"}, {"LANGUAGE", ""}},
+                               asOtherUser ? std::optional<unsigned>(kOtherUser) : std::nullopt);
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QStringList{QStringLiteral("velmora: %1: %2").arg(path, reason)});
+    QVERIFY(!QFileInfo::exists(places.dir.filePath("b.csv")));
 }
 
 void TestCli::noDisplay_data()

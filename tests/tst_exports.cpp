@@ -4,6 +4,7 @@
 #include "export/Csv.h"
 #include "export/Formula.h"
 #include "export/ShortestNumber.h"
+#include "export/SystemReason.h"
 #include "plot/Harmonic.h"
 #include "plot/PlotConstants.h"
 #include "setup/Examples.h"
@@ -61,6 +62,8 @@ double parseDouble(const QByteArray& text)
 class TestExports : public QObject {
     Q_OBJECT
 private slots:
+    void spanishReasons_data();
+    void spanishReasons();
     void formula_data();
     void formula();
     void csvIsTheSumsArithmetic_data();
@@ -217,6 +220,31 @@ void TestExports::shortestNumberOnRandomDoubles()
         const double small = (random.generateDouble() - 0.5) * 8.0;
         QCOMPARE(exporting::shortestTextByPrintf(small), byToChars(small));
     }
+}
+
+// The reasons no test can bring about for real on this machine (the
+// command-line and window tests make the others happen), and ones the
+// program leaves to the system.
+void TestExports::spanishReasons_data()
+{
+    QTest::addColumn<int>("errnum");
+    QTest::addColumn<QString>("reason");   // empty: the system's own text is used
+    QTest::newRow("quota") << EDQUOT << "Se ha superado la cuota de disco";
+    QTest::newRow("input/output error") << EIO << "Error de entrada/salida";
+    QTest::newRow("too many links") << EMLINK << "Demasiados enlaces";
+    QTest::newRow("too many symbolic links") << ELOOP << "Demasiados niveles de enlaces simb\u00F3licos";
+    QTest::newRow("not a reason of files") << ECONNREFUSED << "";
+    QTest::newRow("no error") << 0 << "";
+}
+
+void TestExports::spanishReasons()
+{
+    QFETCH(int, errnum);
+    QFETCH(QString, reason);
+    const auto got = exporting::spanishReasonOf(errnum);
+    QCOMPARE(got.has_value(), !reason.isEmpty());
+    if (got)
+        QCOMPARE(QString::fromStdString(*got), reason);
 }
 
 QTEST_GUILESS_MAIN(TestExports)

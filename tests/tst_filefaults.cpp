@@ -352,7 +352,7 @@ void TestFileFaults::specialSetupFiles_data()
     QTest::addColumn<QString>("reason");
     const QString special = QStringLiteral("no es un archivo normal (es un dispositivo, una tuber\u00EDa o un socket)");
     QTest::newRow("a FIFO with no writer") << "fifo" << special;
-    QTest::newRow("a folder") << "folder" << QStringLiteral("es una carpeta, no un archivo");
+    QTest::newRow("a folder") << "folder" << QStringLiteral("Es una carpeta, no un archivo");
     QTest::newRow("a copy of /dev/zero") << "device" << special;
 }
 
@@ -423,7 +423,7 @@ void TestFileFaults::specialTargets_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
     QTest::newRow("a FIFO") << "fifo" << QStringLiteral("es una tuber\u00EDa (FIFO), no un archivo normal; no se sustituye");
-    QTest::newRow("a folder") << "folder" << QStringLiteral("es una carpeta, no un archivo");
+    QTest::newRow("a folder") << "folder" << QStringLiteral("Es una carpeta, no un archivo");
     QTest::newRow("a copy of /dev/zero") << "device" << QStringLiteral("es un dispositivo, no un archivo normal; no se sustituye");
     QTest::newRow("a link to itself") << "link loop" << QStringLiteral("es un enlace simb\u00F3lico que forma un bucle");
     QTest::newRow("a link to nothing") << "dangling link" << QStringLiteral("es un enlace simb\u00F3lico a un archivo que no existe");

@@ -2,6 +2,7 @@
 // clipboard, the exports through the real save dialog, and the shortcuts
 // from a focused button and from a box.
 #include "CoreTypes.h"
+#include "DialogScript.h"
 #include "PlotProbe.h"
 #include "export/Csv.h"
 #include "export/Formula.h"
@@ -58,72 +59,6 @@ int operationsOfOneSum()
     DrawCounter counter(form);
     form.BtSuma->click();
     return counter.operations;
-}
-
-// Answers the modal dialogs that open while a step runs, in order: each
-// answer gets the dialog and closes it.
-class DialogScript : public QObject {
-public:
-    using Answer = std::function<void(QWidget*)>;
-    explicit DialogScript(QList<Answer> answers) : answers_(std::move(answers))
-    {
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal == last_ || answers_.isEmpty())
-                return;
-            last_ = modal;
-            seen << modal->metaObject()->className();
-            if (auto* box = qobject_cast<QMessageBox*>(modal))
-                messages << box->text();
-            if (auto* dialog = qobject_cast<QFileDialog*>(modal))
-                proposed << dialog->selectedFiles().value(0);
-            // Answered from the event loop, not from inside this timer: an
-            // answer may open the next dialog, whose loop this timer must reach.
-            QTimer::singleShot(0, modal, [modal, answer = answers_.takeFirst()] { answer(modal); });
-        });
-        timer_.start(20);
-    }
-    QStringList seen;
-    QStringList messages;
-    QStringList proposed;   // the file each file dialog offered first
-    bool done() const { return answers_.isEmpty(); }
-
-private:
-    QList<Answer> answers_;
-    QTimer timer_;
-    QPointer<QWidget> last_;
-};
-
-DialogScript::Answer chooseFile(const QString& path)
-{
-    return [path](QWidget* w) {
-        auto* dialog = qobject_cast<QFileDialog*>(w);
-        QVERIFY(dialog);
-        // As a user does: go to the folder, type the name, press Save.
-        dialog->setDirectory(QFileInfo(path).path());
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QVERIFY(name);
-        name->setText(QFileInfo(path).fileName());
-        static_cast<QDialog*>(dialog)->accept();   // as its Save button does
-    };
-}
-DialogScript::Answer cancel()
-{
-    return [](QWidget* w) {
-        if (auto* dialog = qobject_cast<QDialog*>(w))
-            dialog->reject();
-    };
-}
-DialogScript::Answer confirm()
-{
-    return [](QWidget* w) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        QVERIFY(box);
-        if (QAbstractButton* yes = box->button(QMessageBox::Yes))
-            yes->click();
-        else
-            box->accept();
-    };
 }
 
 QByteArray readFile(const QString& path)
@@ -196,6 +131,10 @@ private slots:
     void shortcutsNeverLeave_data();
     void shortcutsNeverLeave();
     void editingKeysKeepTheirMeaningInABox();
+    void ctrlEFromEveryBoxOpensTheDialog();
+    void shortcutWhileTheMenuIsOpen_data();
+    void shortcutWhileTheMenuIsOpen();
+    void tooltipNamesTheMenu();
 };
 
 void TestPlotMenu::itemsInOrder()
@@ -210,7 +149,7 @@ void TestPlotMenu::itemsInOrder()
     const QStringList expected{
         "Escuchar la suma Ctrl+R", "-", "Ejemplos ", "-", "Copiar gr\u00E1fico Ctrl+Shift+C",
         "Copiar f\u00F3rmula Ctrl+Shift+F", "-", "Exportar gr\u00E1fico\u2026 Ctrl+E",
-        "Exportar datos\u2026 Ctrl+Shift+E", "-", "Abrir ajustes\u2026 Ctrl+O", "Guardar ajustes\u2026 Ctrl+S",
+        "Exportar datos\u2026 Ctrl+Shift+E", "-", "Exportar para imprimir\u2026 Ctrl+P", "-", "Abrir ajustes\u2026 Ctrl+O", "Guardar ajustes\u2026 Ctrl+S",
     };
     QCOMPARE(items, expected);
     QVERIFY(menu->actions().front()->isCheckable());
@@ -524,6 +463,86 @@ void TestPlotMenu::editingKeysKeepTheirMeaningInABox()
     QCOMPARE(form.SpEd6F->text(), QStringLiteral("-45-45"));
     // None of these was taken by the menu: the plot shows the typed values' sum.
     QCOMPARE(form.SpEd2A->text(), QStringLiteral("0"));
+}
+
+void TestPlotMenu::ctrlEFromEveryBoxOpensTheDialog()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QList<TSpinEdit*> boxes{form.SpinEdit1};
+    for (int k = 2; k <= 7; ++k)
+        boxes << form.AmplitudeBox(k) << form.PhaseBox(k);
+    for (TSpinEdit* box : boxes) {
+        form.activateWindow();
+        QTRY_VERIFY(form.isActiveWindow());
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        box->setCursorPosition(0);
+        DialogScript script({cancel()});
+        QTest::keyClick(box, Qt::Key_E, Qt::ControlModifier);
+        QVERIFY2(script.done(), qPrintable(box->objectName()));
+        QCOMPARE(script.seen, QStringList{"QFileDialog"});
+        // The line edit's own Ctrl+E, the end of the line, did not act.
+        QCOMPARE(box->cursorPosition(), 0);
+    }
+}
+
+void TestPlotMenu::shortcutWhileTheMenuIsOpen_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("effect");
+    const int ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
+    QTest::newRow("Ctrl+1, an example") << int(Qt::Key_1) << ctrl << "square";
+    QTest::newRow("Ctrl+3, an example") << int(Qt::Key_3) << ctrl << "sawtooth";
+    QTest::newRow("Ctrl+Shift+C, the picture") << int(Qt::Key_C) << (ctrl | shift) << "picture";
+    QTest::newRow("Ctrl+Shift+F, the formula") << int(Qt::Key_F) << (ctrl | shift) << "formula";
+    QTest::newRow("Ctrl+E, a dialog") << int(Qt::Key_E) << ctrl << "dialog";
+    QTest::newRow("Ctrl+Shift+E, a dialog") << int(Qt::Key_E) << (ctrl | shift) << "dialog";
+    QTest::newRow("Ctrl+P, a dialog") << int(Qt::Key_P) << ctrl << "dialog";
+    QTest::newRow("Ctrl+O, a dialog") << int(Qt::Key_O) << ctrl << "dialog";
+    QTest::newRow("Ctrl+S, a dialog") << int(Qt::Key_S) << ctrl << "dialog";
+}
+
+void TestPlotMenu::shortcutWhileTheMenuIsOpen()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, effect);
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QMenu* menu = plotMenu(form);
+    QTest::keyClick(form.BtDibu, Qt::Key_F10);
+    QTRY_VERIFY(menu->isVisible());
+
+    bool menuShownUnderDialog = true;
+    DialogScript script({[&](QWidget* w) {
+        menuShownUnderDialog = menu->isVisible();
+        cancel()(w);
+    }});
+    QTest::keyClick(menu, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(!menu->isVisible());
+    if (const setup::Example* example = setup::exampleNamed(effect.toStdString()))
+        QTRY_COMPARE(readSetup(form), example->setup);
+    if (effect == u"picture")
+        QTRY_COMPARE(QGuiApplication::clipboard()->image().size(), QSize(973, 600));
+    if (effect == u"formula")
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("y = sen x"));
+    if (effect == u"dialog") {
+        QTRY_VERIFY(script.done());
+        QCOMPARE(script.seen, QStringList{"QFileDialog"});
+        QVERIFY(!menuShownUnderDialog);
+    }
+}
+
+void TestPlotMenu::tooltipNamesTheMenu()
+{
+    TForm1 form;
+    const QString tip = form.Image1->toolTip();
+    for (const char* words : {"Clic derecho", "F10", "ejemplos", "exportar", "imprimir", "ajustes"})
+        QVERIFY2(tip.contains(QString::fromUtf8(words)), qPrintable(tip));
 }
 
 QTEST_MAIN(TestPlotMenu)

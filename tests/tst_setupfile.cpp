@@ -248,7 +248,7 @@ void TestSetupFile::readsFilesByPath()
 
     const setup::FileReading missing = setup::readSetupFile(dir.filePath(QStringLiteral("no.velmora")));
     QVERIFY(!missing);
-    QCOMPARE(qText(missing.error), QStringLiteral("No such file or directory"));
+    QCOMPARE(qText(missing.error), QStringLiteral("No existe el archivo o la carpeta"));
     const setup::FileReading folder = setup::readSetupFile(dir.path());
     QVERIFY(!folder);
     QVERIFY(!folder.error.empty());

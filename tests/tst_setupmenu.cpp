@@ -78,21 +78,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
-void dropOn(TForm1& form, const QList<QUrl>& urls, bool expectAccepted)
-{
-    QMimeData data;
-    data.setUrls(urls);
-    const QPoint at(200, 200);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&form, &enter);
-    QCOMPARE(enter.isAccepted(), expectAccepted);
-    if (!expectAccepted)
-        return;
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&form, &drop);
-    QVERIFY(drop.isAccepted());
-}
-
 } // namespace
 
 class TestSetupMenu : public QObject {

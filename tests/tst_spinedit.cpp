@@ -12,6 +12,7 @@
 #include <QInputMethodEvent>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QTest>
 
 #include <limits>
@@ -88,6 +89,8 @@ private slots:
     void pastedTextIsNotFiltered();
     void chordsTypeOnlyWhatTheFilterTakes_data();
     void chordsTypeOnlyWhatTheFilterTakes();
+    void wheelSteps_data();
+    void wheelSteps();
 };
 
 void TestSpinEdit::reading_data()
@@ -235,6 +238,56 @@ void TestSpinEdit::cursorKeyStepPaintsTheBoxOnce()
         QCOMPARE(count.paints, before + 1);
     }
     QCOMPARE(box->text(), QStringLiteral("-1"));
+}
+
+void TestSpinEdit::wheelSteps_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("onTheArrow");   // over the up arrow, which passes the wheel to its box
+    QTest::addColumn<QList<int>>("turns");  // angle deltas in eighths of a degree; a notch is 120
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("steps");
+    QTest::newRow("a notch up, by the increment") << "SpEd2A" << false << QList<int>{120} << "5" << 1;
+    QTest::newRow("a notch down") << "SpinEdit1" << false << QList<int>{-120} << "95" << 1;
+    QTest::newRow("a notch over an arrow") << "SpEd3F" << true << QList<int>{120} << "1" << 1;
+    QTest::newRow("two half notches make one") << "SpEd4F" << false << QList<int>{60, 60} << "1" << 1;
+    QTest::newRow("a notch and back") << "SpEd5F" << false << QList<int>{120, -120} << "0" << 2;
+    QTest::newRow("three notches at once") << "SpEd6F" << false << QList<int>{-360} << "-3" << 3;
+    QTest::newRow("no step past the top") << "SpinEdit1" << false << QList<int>{120} << "100" << 0;
+}
+
+void TestSpinEdit::wheelSteps()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, onTheArrow);
+    QFETCH(QList<int>, turns);
+    QFETCH(QString, text);
+    QFETCH(int, steps);
+    LiveForm f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    TSpinEdit* target = f.box(box);
+    QWidget* under = onTheArrow ? static_cast<QWidget*>(target->upButton()) : target;
+    PaintCount plotPaints;
+    f.form.Image1->installEventFilter(&plotPaints);
+    QTest::qWait(20);
+    for (int delta : turns) {
+        const int paints = plotPaints.paints;
+        const int changes = f.changes;
+        const QPointF at(under->width() / 2, under->height() / 2);
+        QWheelEvent wheel(at, under->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(under, &wheel);
+        QVERIFY(wheel.isAccepted());
+        // Each step is one redraw of the sum, and the plot is painted once for the turn.
+        if (f.changes > changes) {
+            QTRY_COMPARE(plotPaints.paints, paints + 1);
+            QCoreApplication::processEvents();
+            QCOMPARE(plotPaints.paints, paints + 1);
+        }
+    }
+    QCOMPARE(target->text(), text);
+    QCOMPARE(f.changes, steps);
+    QVERIFY(target->hasFocus());
 }
 
 void TestSpinEdit::clickStepsOnRelease()

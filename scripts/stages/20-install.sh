@@ -37,8 +37,15 @@ check_as_debian() {
     page=$root/usr/share/man/man1/velmora.1.gz
     LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" >"$out/man.txt" 2>"$out/man-warnings.txt"
     [ ! -s "$out/man-warnings.txt" ] || { cat "$out/man-warnings.txt"; fail "man warns about the manual page"; }
-    grep -q '^NAME$' "$out/man.txt" && grep -q '^SYNOPSIS$' "$out/man.txt" ||
-        fail "the manual page lacks a NAME or a SYNOPSIS section"
+    # In Spanish, as the program: the headings and the prose of its name,
+    # its description and its authors.
+    local heading
+    for heading in NOMBRE SINOPSIS DESCRIPCIÓN AUTOR; do
+        grep -q "^$heading\$" "$out/man.txt" || fail "the manual page lacks a $heading section"
+    done
+    grep -q '^       velmora - síntesis de Fourier' "$out/man.txt" || fail "the manual page's NOMBRE is not Spanish"
+    grep -A1 '^DESCRIPCIÓN$' "$out/man.txt" | grep -q 'enseña' || fail "the manual page's DESCRIPCIÓN is not Spanish"
+    grep -A1 '^AUTOR$' "$out/man.txt" | grep -q 'Los desarrolladores' || fail "the manual page's AUTOR is not Spanish"
     tail -n 1 "$out/man.txt" | grep -q "^$("$bin" --version) " ||
         fail "the manual page is not of \"$("$bin" --version)\": $(tail -n 1 "$out/man.txt")"
     local option
@@ -144,6 +151,13 @@ fi
 
 # --- the install rules -------------------------------------------------------
 : "${BUILD_DIR:?}"
+# The manual page is built with the program by the default target, which the
+# test command has built: it is there and not older than the program.
+[ -f "$BUILD_DIR/doc/velmora.1" ] && [ ! "$BUILD_DIR/doc/velmora.1" -ot "$BUILD_DIR/src/velmora" ] ||
+    fail "the default target did not make the manual page beside the program"
+ninja -C "$BUILD_DIR" -t query all | sed -n '/^  input:/,/^  outputs:/p' | grep -qx '    velmora_docs' &&
+    ninja -C "$BUILD_DIR" -t query velmora_docs | grep -qx '    doc/velmora.1' ||
+    fail "the manual page is not among what the default target builds"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -185,7 +199,7 @@ echo "package: ${deb##*/}"
 dpkg-deb --field "$deb" Package Version Architecture Section Depends Recommends
 dpkg --contents "$deb"
 depends=$(dpkg-deb --field "$deb" Depends)
-for dep in libc6 libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation; do
+for dep in libc6 libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation qt6-translations-l10n; do
     grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
 recommends=$(dpkg-deb --field "$deb" Recommends)

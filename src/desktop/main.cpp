@@ -6,6 +6,7 @@
 #include "platform/TCanvas.h"
 #include "surface/Plot.h"
 #include "window/FileDialogs.h"
+#include "window/QtSpanish.h"
 #include "window/SetupBoxes.h"
 #include "window/Unit1.h"
 
@@ -57,6 +58,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
         cli::keepStandardErrorForOurMessages();
         QApplication app(qtArgc, argv);
+        installQtSpanish();
         // The picture is the core's drawing, with no window made for it.
         return finish(cli::runExports(request, [](const setup::Setup& s) {
             return exporting::imageOf(surface::renderSum(s, TCanvas::AxisStamps()));
@@ -71,6 +73,7 @@ int main(int argc, char* argv[])
         return finish({cli::kExitFailure, {}, *display.problem()});
     QApplication app(qtArgc, argv);
     display.release();
+    installQtSpanish();
     // The Wayland app id, which finds the menu entry and with it the name
     // "Velmora" for the task bar. On X11 the entry is found by the window
     // class, the executable's name. No display name: it would be appended to

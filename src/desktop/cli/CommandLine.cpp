@@ -33,8 +33,9 @@ const char16_t kHelp[] =
     u"                          se puede repetir\n"
     u"      --scale N           pone la escala, de 10 a 100\n"
     u"  -o, --export ARCHIVO    escribe el gráfico (.png), sus datos (.csv), su sonido\n"
-    u"                          (.wav) o los ajustes (.velmora), según la extensión,\n"
-    u"                          y termina; se puede repetir\n"
+    u"                          (.wav), los ajustes (.velmora) o una hoja para\n"
+    u"                          imprimir (.pdf), según la extensión, y termina; se\n"
+    u"                          puede repetir\n"
     u"      --seconds N         la duración del sonido exportado, de 1 a 60 segundos\n"
     u"                          (2 si no se da)\n"
     u"\n"
@@ -67,9 +68,12 @@ Finished failure(const QString& message)
 
 QString quoted(const QString& text) { return u'\u00AB' + printable(text) + u'\u00BB'; }
 
-// A whole decimal integer, sign included, and nothing else around it.
-std::optional<std::int64_t> integerOf(const QString& text)
+// A whole decimal integer, sign included, and nothing else around it. The
+// minus may be the sign U+2212, as the help prints it ("−179–180").
+std::optional<std::int64_t> integerOf(QString text)
 {
+    if (text.startsWith(u'\u2212'))
+        text[0] = u'-';
     static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]{1,12}$"));
     if (!integer.match(text).hasMatch())
         return std::nullopt;

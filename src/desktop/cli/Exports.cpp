@@ -2,10 +2,12 @@
 
 #include "export/Csv.h"
 #include "export/Png.h"
+#include "export/PrintPdf.h"
 #include "export/SafeFile.h"
 #include "export/Wav.h"
 #include "setup/SetupFile.h"
 
+#include <QDate>
 #include <QFileInfo>
 
 namespace cli {
@@ -25,6 +27,7 @@ const Writer kWriters[] = {
          const std::vector<std::uint8_t> wav = exporting::wavOf(s, request.seconds);
          return QByteArray(reinterpret_cast<const char*>(wav.data()), qsizetype(wav.size()));
      }},
+    {"pdf", [](const setup::Setup& s, const Request&, const SurfaceOf&) { return exporting::printPdfOf(s, QDate::currentDate()); }},
     {setup::kFileSuffix, [](const setup::Setup& s, const Request&, const SurfaceOf&) { return QByteArray::fromStdString(setup::fileOf(s)); }},
 };
 

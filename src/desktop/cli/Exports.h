@@ -1,5 +1,6 @@
 // The files the command line writes, each kind chosen by its extension: the
-// plot (.png), its data (.csv), its sound (.wav) and the set-up (.velmora).
+// plot (.png), its data (.csv), its sound (.wav), the set-up (.velmora) and
+// the page for a worksheet (.pdf).
 // Each file is written whole or not at all. The picture comes from the
 // caller, which has the fonts for the axis numbers; the rest from the set-up.
 #pragma once

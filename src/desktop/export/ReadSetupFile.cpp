@@ -29,8 +29,8 @@ FileReading readSetupFile(const QString& path)
         ::close(fd);
         if (mode == 0)
             return FileReading::refused(exporting::systemReason(error).toStdString());
-        return FileReading::refused(S_ISDIR(mode) ? "es una carpeta, no un archivo"
-                                                  : "no es un archivo normal (es un dispositivo, una tubería o un socket)");
+        return FileReading::refused(S_ISDIR(mode) ? exporting::systemReason(EISDIR).toStdString()
+                                                  : std::string("no es un archivo normal (es un dispositivo, una tubería o un socket)"));
     }
     // One byte more than allowed is enough to refuse a file of any size.
     std::string bytes(std::size_t(kMaxFileBytes) + 1, '\0');

@@ -1,5 +1,7 @@
 #include "SafeFile.h"
 
+#include "export/SystemReason.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -19,7 +21,7 @@ namespace {
 QString kindOf(mode_t mode)
 {
     if (S_ISDIR(mode))
-        return QStringLiteral("es una carpeta, no un archivo");
+        return systemReason(EISDIR);
     if (S_ISFIFO(mode))
         return QStringLiteral("es una tubería (FIFO), no un archivo normal; no se sustituye");
     if (S_ISSOCK(mode))
@@ -129,6 +131,10 @@ QString keepOwnerAndMode(int fd, const struct stat& old)
 
 QString systemReason(int errorNumber)
 {
+    // Spanish whatever the locale; the system's own words only for a reason
+    // the table does not know.
+    if (const auto reason = spanishReasonOf(errorNumber))
+        return QString::fromStdString(*reason);
     return QString::fromLocal8Bit(std::strerror(errorNumber));
 }
 

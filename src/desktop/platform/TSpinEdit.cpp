@@ -5,12 +5,14 @@
 #include "window/SpinText.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace {
 
@@ -81,6 +83,47 @@ void TSpinEdit::Step(int direction)
     SetValue(spin::stepValue(Value(), direction, Increment, MinValue, MaxValue));
 }
 
+bool TSpinEdit::event(QEvent* event)
+{
+    // A line edit claims its editing keys before the window's shortcuts see
+    // them, Ctrl+E (the end of the line) among them. A key that is one of the
+    // window's shortcuts is left to the window.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const QAction* action : window()->actions()) {
+            if (action->isEnabled() && action->shortcuts().contains(pressed)) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return QLineEdit::event(event);
+}
+
+void TSpinEdit::wheelEvent(QWheelEvent* event)
+{
+    // A notch is 120 eighths of a degree and one step, as an arrow's click;
+    // a smooth wheel steps once its turns add up to a notch. Like a click on
+    // an arrow, it brings the focus to the box. A sideways turn is left to
+    // the window, which may scroll.
+    if (event->angleDelta().y() == 0) {
+        event->ignore();
+        return;
+    }
+    if (!hasFocus())
+        setFocus(Qt::MouseFocusReason);
+    wheelRest_ += event->angleDelta().y();
+    while (wheelRest_ >= 120) {
+        wheelRest_ -= 120;
+        Step(+1);
+    }
+    while (wheelRest_ <= -120) {
+        wheelRest_ += 120;
+        Step(-1);
+    }
+    event->accept();
+}
+
 void TSpinEdit::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
@@ -141,6 +184,13 @@ bool TSpinEdit::eventFilter(QObject* watched, QEvent* event)
     // field beneath, where it pastes the X selection: the arrows take it
     // themselves and do nothing.
     switch (event->type()) {
+    case QEvent::Wheel:
+        // The wheel over an arrow steps the box as over its text.
+        if (watched == up_ || watched == down_) {
+            wheelEvent(static_cast<QWheelEvent*>(event));
+            return true;
+        }
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:

@@ -35,6 +35,8 @@ public:
     static constexpr int kRepeatIntervalMs = 100;
 
 protected:
+    bool event(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
@@ -50,6 +52,8 @@ private:
 
     QToolButton* up_;
     QToolButton* down_;
+    // What a smooth wheel has turned short of a notch.
+    int wheelRest_ = 0;
 };
 
 namespace spin {

@@ -9,14 +9,21 @@
 #include "export/Csv.h"
 #include "export/Formula.h"
 #include "export/Png.h"
+#include "export/PrintPdf.h"
+#include "export/SpreadsheetCsv.h"
 #include "setup/Examples.h"
 #include "setup/SetupFile.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QClipboard>
+#include <QDate>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QShortcut>
+#include <QTimer>
 
 namespace {
 
@@ -57,22 +64,36 @@ void addCopies(TForm1& form, QMenu* menu)
     });
 }
 
+// An item that saves through the dialog; the dialog's title is the caption
+// without its ellipsis.
+void addSaveItem(TForm1& form, QMenu* menu, const QString& caption, const QKeySequence& shortcut,
+                 QStandardPaths::StandardLocation folder, const QString& defaultName, const QList<SaveType>& types)
+{
+    QAction* a = addItem(form, menu, caption, shortcut);
+    QObject::connect(a, &QAction::triggered, &form, [&form, request = SaveRequest{caption.chopped(1), folder, defaultName, types}] {
+        saveWithDialog(&form, request);
+    });
+}
+
 void addExports(TForm1& form, QMenu* menu)
 {
-    QAction* picture = addItem(form, menu, QStringLiteral("Exportar gr\u00E1fico\u2026"), QKeySequence(Qt::CTRL | Qt::Key_E));
-    QObject::connect(picture, &QAction::triggered, &form, [&form] {
-        saveWithDialog(&form,
-                       {QStringLiteral("Exportar gr\u00E1fico"), QStandardPaths::PicturesLocation,
-                        QStringLiteral("velmora.png"), QStringLiteral("Imagen PNG (*.png)")},
-                       [&form] { return exporting::pngOf(form.Image1->Canvas().image()); });
-    });
-    QAction* data = addItem(form, menu, QStringLiteral("Exportar datos\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
-    QObject::connect(data, &QAction::triggered, &form, [&form] {
-        saveWithDialog(&form,
-                       {QStringLiteral("Exportar datos"), QStandardPaths::DocumentsLocation,
-                        QStringLiteral("velmora.csv"), QStringLiteral("Datos CSV (*.csv)")},
-                       [&form] { return QByteArray::fromStdString(exporting::csvOf(readSetup(form))); });
-    });
+    addSaveItem(form, menu, QStringLiteral("Exportar gr\u00E1fico\u2026"), QKeySequence(Qt::CTRL | Qt::Key_E),
+                QStandardPaths::PicturesLocation, QStringLiteral("velmora.png"),
+                {{QStringLiteral("Imagen PNG (*.png)"), [&form] { return exporting::pngOf(form.Image1->Canvas().image()); }}});
+    addSaveItem(form, menu, QStringLiteral("Exportar datos\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
+                QStandardPaths::DocumentsLocation, QStringLiteral("velmora.csv"),
+                {{QStringLiteral("Datos CSV (*.csv)"), [&form] { return QByteArray::fromStdString(exporting::csvOf(readSetup(form))); }},
+                 {QStringLiteral("CSV para hoja de c\u00E1lculo (*.csv)"), [&form] {
+                      return QByteArray::fromStdString(exporting::spreadsheetCsvOf(readSetup(form)));
+                  }}});
+}
+
+void addPrint(TForm1& form, QMenu* menu)
+{
+    addSaveItem(form, menu, QStringLiteral("Exportar para imprimir\u2026"), QKeySequence(Qt::CTRL | Qt::Key_P),
+                QStandardPaths::DocumentsLocation, QStringLiteral("velmora.pdf"),
+                {{QStringLiteral("Documento PDF (*.pdf)"),
+                  [&form] { return exporting::printPdfOf(readSetup(form), QDate::currentDate()); }}});
 }
 
 void addSetupFiles(TForm1& form, QMenu* menu)
@@ -84,13 +105,57 @@ void addSetupFiles(TForm1& form, QMenu* menu)
         if (!path.isEmpty())
             openSetupFile(form, path);
     });
-    QAction* save = addItem(form, menu, QStringLiteral("Guardar ajustes\u2026"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    QObject::connect(save, &QAction::triggered, &form, [&form, filter] {
-        saveWithDialog(&form,
-                       {QStringLiteral("Guardar ajustes"), QStandardPaths::DocumentsLocation,
-                        QStringLiteral("ajustes.velmora"), filter},
-                       [&form] { return QByteArray::fromStdString(setup::fileOf(readSetup(form))); });
-    });
+    addSaveItem(form, menu, QStringLiteral("Guardar ajustes\u2026"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                QStandardPaths::DocumentsLocation, QStringLiteral("ajustes.velmora"),
+                {{filter, [&form] { return QByteArray::fromStdString(setup::fileOf(readSetup(form))); }}});
+}
+
+// While the menu is open its keys go to the menu alone, where the window's
+// shortcuts do not act: an item's shortcut pressed then closes the menu and
+// acts, as it would with the menu closed.
+class ShortcutsInMenu : public QObject {
+public:
+    ShortcutsInMenu(TForm1& form, QMenu* menu) : QObject(menu), form_(form)
+    {
+        // The item acts once the menu has gone: it may open a modal dialog.
+        acting_.setSingleShot(true);
+        acting_.setInterval(0);
+        connect(&acting_, &QTimer::timeout, this, [this] {
+            if (pending_)
+                pending_->trigger();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (QAction* action : form_.actions()) {
+            if (!action->isEnabled() || !action->shortcuts().contains(pressed))
+                continue;
+            while (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+            pending_ = action;
+            acting_.start();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    TForm1& form_;
+    QPointer<QAction> pending_;
+    QTimer acting_;
+};
+
+void passShortcutsThrough(TForm1& form, QMenu* menu)
+{
+    menu->installEventFilter(new ShortcutsInMenu(form, menu));
+    for (QAction* a : menu->actions())
+        if (QMenu* sub = a->menu())
+            passShortcutsThrough(form, sub);
 }
 
 } // namespace
@@ -109,10 +174,16 @@ void installPlotMenu(TForm1& form)
     menu->addSeparator();
     addExports(form, menu);
     menu->addSeparator();
+    addPrint(form, menu);
+    menu->addSeparator();
     addSetupFiles(form, menu);
     installSetupFileDrop(form);
+    passShortcutsThrough(form, menu);
 
     TImage* plot = form.Image1;
+    plot->setToolTip(QStringLiteral("Clic derecho o F10: men\u00FA del gr\u00E1fico, con escuchar la suma, "
+                                    "ejemplos, copiar el gr\u00E1fico o la f\u00F3rmula, exportar el gr\u00E1fico, "
+                                    "los datos o una hoja para imprimir, y abrir o guardar ajustes"));
     plot->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(plot, &QWidget::customContextMenuRequested, menu,
                      [menu, plot](const QPoint& at) { menu->popup(plot->mapToGlobal(at)); });
