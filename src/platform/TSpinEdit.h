@@ -26,6 +26,9 @@ public:
     // One step as the arrows and the cursor keys take it: +1 up, -1 down.
     void Step(int direction);
 
+    // The arrows' width and glyphs at a zoom; the frame stays one pixel.
+    void SetZoom(double zoom);
+
     QToolButton* upButton() const { return up_; }
     QToolButton* downButton() const { return down_; }
 
@@ -45,7 +48,9 @@ private:
     void showCursorNow(QKeyEvent* event);
     // Whether every character typed is one a box takes; beeps when not.
     bool acceptsTyped(const QString& typed) const;
+    void placeArrows();
 
     QToolButton* up_;
     QToolButton* down_;
+    double zoom_ = 1.0;
 };
