@@ -141,8 +141,10 @@ void TForm::followSize()
 
 void TForm::resizeEvent(QResizeEvent* event)
 {
-    QScrollArea::resizeEvent(event);
+    // The client at its new zoom first, so that the scroll area centres it
+    // at once.
     followSize();
+    QScrollArea::resizeEvent(event);
 }
 
 void TForm::showEvent(QShowEvent* event)
