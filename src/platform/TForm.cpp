@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 
 TForm::TForm() : QScrollArea(nullptr), client_(new QWidget)
 {
@@ -67,6 +68,7 @@ void TForm::PlaceFrame(const QRect& frame, const QMargins& decorations)
     }
     const double z = zoom::fittingAtMostOne(design_, decorations, available.size());
     const QSize client = zoom::scaled(design_, z);
+    zoomedToFit_ = true;
     applyZoom(z);
     move(FitFrame(QRect(frame.topLeft(), client.grownBy(decorations)), available).topLeft());
     resize(client);
@@ -77,8 +79,15 @@ QMargins TForm::frameMargins() const
     if (!isVisible())
         return expectedFrame_;
     const QRect outer = frameGeometry(), inner = geometry();
-    return {inner.x() - outer.x(), inner.y() - outer.y(), outer.x() + outer.width() - inner.x() - inner.width(),
-            outer.y() + outer.height() - inner.y() - inner.height()};
+    QMargins m(inner.x() - outer.x(), inner.y() - outer.y(), outer.x() + outer.width() - inner.x() - inner.width(),
+               outer.y() + outer.height() - inner.y() - inner.height());
+    // At a fractional scale factor these are device pixels rounded to
+    // logical ones, and a frame rounded down would end a device pixel past
+    // the screen: count one logical pixel more.
+    const qreal dpr = devicePixelRatioF();
+    if (dpr != std::floor(dpr))
+        m += QMargins(0, 0, 1, 1);
+    return m;
 }
 
 double TForm::LargestFittingZoom() const
@@ -167,11 +176,18 @@ bool TForm::eventFilter(QObject* watched, QEvent* event)
 void TForm::fitShownFrame()
 {
     frameFitted_ = true;
+    if (isFullScreen() || isMaximized())
+        return;
     const QRect frame = frameGeometry();
     const QRect available = screen()->availableGeometry();
-    if (available.contains(frame) || isFullScreen() || isMaximized())
+    // A window that was zoomed out to fit takes the largest zoom that the
+    // real frame leaves room for, which may be larger or smaller than the
+    // expected frame gave; any other only ever shrinks, and only if it must.
+    if (!zoomedToFit_ && available.contains(frame))
         return;
-    const double z = std::min(zoom_, zoom::fittingAtMostOne(design_, frameMargins(), available.size()));
+    double z = zoom::fittingAtMostOne(design_, frameMargins(), available.size());
+    if (!zoomedToFit_)
+        z = std::min(zoom_, z);
     const QSize client = zoom::scaled(design_, z);
     applyZoom(z);
     move(FitFrame(QRect(frame.topLeft(), client.grownBy(frameMargins())), available).topLeft());

@@ -72,4 +72,6 @@ private:
     double normalZoom_ = 1.0;
     QMargins expectedFrame_;
     bool frameFitted_ = false;
+    // The stored frame did not fit: the zoom is the largest that does.
+    bool zoomedToFit_ = false;
 };
