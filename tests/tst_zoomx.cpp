@@ -90,6 +90,11 @@ struct Screen {
         xcb_create_window(dock, XCB_COPY_FROM_PARENT, w, root->root, 0, int16_t(size.height() - panel),
                           uint16_t(size.width()), uint16_t(panel), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                           root->root_visual, 0, nullptr);
+        // Where it asks to be: a window manager places a window without a
+        // position of the user's or the program's itself.
+        uint32_t hints[18] = {1 | 2 | 4 | 8, 0, uint32_t(size.height() - panel), uint32_t(size.width()), uint32_t(panel)};
+        xcb_change_property(dock, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18,
+                            hints);
         const xcb_atom_t dockType = atom(dock, "_NET_WM_WINDOW_TYPE_DOCK");
         xcb_change_property(dock, XCB_PROP_MODE_REPLACE, w, atom(dock, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1,
                             &dockType);
