@@ -8,13 +8,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
-// The part r of an RGB32 image, each pixel a factor x factor block.
-QImage enlargedPart(const QImage& image, const QRect& r, int factor)
+// The part r of an RGB32 image, each pixel a factor x factor block, in
+// scratch's memory: one buffer for every part keeps a paint of many small
+// parts in the cache and off the allocator.
+QImage enlargedPart(const QImage& image, const QRect& r, int factor, std::vector<QRgb>& scratch)
 {
-    QImage out(r.size() * factor, QImage::Format_RGB32);
+    const QSize size = r.size() * factor;
+    scratch.resize(std::max(scratch.size(), std::size_t(size.width()) * std::size_t(size.height())));
+    QImage out(reinterpret_cast<uchar*>(scratch.data()), size.width(), size.height(),
+               qsizetype(size.width()) * qsizetype(sizeof(QRgb)), QImage::Format_RGB32);
     const std::size_t rowBytes = std::size_t(out.width()) * sizeof(QRgb);
     for (int y = 0; y < r.height(); ++y) {
         const QRgb* from = reinterpret_cast<const QRgb*>(image.constScanLine(r.y() + y)) + r.x();
@@ -129,7 +135,7 @@ void TImage::paintEvent(QPaintEvent* event)
                 const QRect part = QRect(QPoint(r.x() / z, r.y() / z),
                                          QPoint((r.x() + r.width() - 1) / z, (r.y() + r.height() - 1) / z))
                                        .intersected(image.rect());
-                p.drawImage(part.topLeft() * factor, enlargedPart(image, part, factor));
+                p.drawImage(part.topLeft() * factor, enlargedPart(image, part, factor, scratch_));
             }
         }
         return;

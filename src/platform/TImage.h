@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TImage : public QWidget {
 public:
@@ -49,4 +50,6 @@ private:
     QTimer repaintSoon_;
     unsigned content_ = 0;
     double zoom_ = 1.0;
+    // Where the parts are enlarged above a factor of 1.
+    std::vector<QRgb> scratch_;
 };
