@@ -428,15 +428,21 @@ void TestWindow::startsOnItsScreen()
     const QRect storedFrame(stored.left, stored.top, stored.outerWidth, stored.outerHeight);
     ShownForm s;
     QVERIFY(QTest::qWaitForWindowExposed(&s.form));
-    const QRect frame(s.form.pos(), s.form.size().grownBy(layout::kDecorations));
+    // The frame the platform really gives: none offscreen.
+    const QRect frame = s.form.frameGeometry();
     QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("frame %1,%2 %3x%4 on %5x%6")
                                                         .arg(frame.x()).arg(frame.y()).arg(frame.width())
                                                         .arg(frame.height()).arg(available.width())
                                                         .arg(available.height())));
-    if (available.contains(storedFrame))
-        QCOMPARE(frame, storedFrame);
-    else
-        QVERIFY(frame.width() == available.width() || frame.height() == available.height());
+    if (available.contains(storedFrame)) {
+        QCOMPARE(s.form.pos(), storedFrame.topLeft());
+        QCOMPARE(s.form.Zoom(), 1.0);
+    } else {
+        // Moved in, at the largest zoom that fits, which is never above 1.
+        QVERIFY(s.form.Zoom() == 1.0 || frame.width() == available.width() || frame.height() == available.height());
+    }
+    const QString wrong = misplaced(s.form);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
 QTEST_MAIN(TestWindow)
