@@ -52,7 +52,9 @@ struct Screen {
     int panel = 0;
     xcb_connection_t* dock = nullptr;
 
-    bool start(QSize screen, int panelHeight)
+    // Empty once the server, the window manager and the panel are up;
+    // otherwise what did not come up.
+    QString start(QSize screen, int panelHeight)
     {
         size = screen;
         panel = panelHeight;
@@ -60,24 +62,32 @@ struct Screen {
                                             QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
                                             "-nolisten", "tcp"});
         if (!xvfb.waitForStarted() || !xvfb.waitForReadyRead(10000))
-            return false;
+            return QStringLiteral("Xvfb did not start");
         display = ":" + QString::fromLatin1(xvfb.readLine().trimmed());
         wm.setProcessEnvironment(environmentFor(display));
         wm.start(QStringLiteral("openbox"), {"--sm-disable"});
         if (!wm.waitForStarted())
-            return false;
-        for (int i = 0; i < 100 && !tool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, display).contains("window id"); ++i)
-            QTest::qWait(100);
+            return QStringLiteral("openbox did not start");
+        bool managed = false;
+        for (int i = 0; i < 200 && !managed; ++i) {
+            managed = tool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, display).contains("window id");
+            if (!managed)
+                QTest::qWait(100);
+        }
+        if (!managed)
+            return QStringLiteral("openbox does not manage %1").arg(display);
         if (panel > 0 && !startPanel())
-            return false;
+            return QStringLiteral("no panel on %1").arg(display);
         // Until the window manager's work area leaves the panel out.
         const QString area = QStringLiteral("0, 0, %1, %2").arg(size.width()).arg(size.height() - panel);
-        for (int i = 0; i < 100; ++i) {
-            if (tool("xprop", {"-root", "_NET_WORKAREA"}, display).contains(area))
-                return true;
+        QString seen;
+        for (int i = 0; i < 200; ++i) {
+            seen = tool("xprop", {"-root", "_NET_WORKAREA"}, display);
+            if (seen.contains(area))
+                return {};
             QTest::qWait(100);
         }
-        return false;
+        return QStringLiteral("work area %1, not %2").arg(seen, area);
     }
 
     bool startPanel()
@@ -362,7 +372,7 @@ void TestZoomX::screens()
     TForm1 reference;
     const QSize design = reference.Design();
     Screen screen;
-    QVERIFY(screen.start(size, panel));
+    QCOMPARE(screen.start(size, panel), QString());
     Program velmora(screen, scale);
     QVERIFY(velmora.start());
 
@@ -423,7 +433,7 @@ void TestZoomX::zoomOneIsAsBefore()
     const QImage before(QStringLiteral(VELMORA_SOURCE_DIR "/tests/reference/window-1920x1080.png"));
     QVERIFY(!before.isNull());
     Screen screen;
-    QVERIFY(screen.start(QSize(1920, 1080), 0));
+    QCOMPARE(screen.start(QSize(1920, 1080), 0), QString());
     Program velmora(screen, 1);
     QVERIFY(velmora.start());
     QCOMPARE(velmora.client.size(), before.size());
@@ -447,7 +457,7 @@ void TestZoomX::zoomTwoShowsTheSurface()
     reference.SpEd3A->Step(+1);
     const QImage sum = reference.Image1->Canvas().image().copy();
     Screen screen;
-    QVERIFY(screen.start(QSize(2560, 1600), 0));
+    QCOMPARE(screen.start(QSize(2560, 1600), 0), QString());
     Program velmora(screen, 1);
     QVERIFY(velmora.start());
     // 1.1, 1.25, 1.5, 1.75, 2.
@@ -492,7 +502,7 @@ void TestZoomX::fractionalZoomKeepsLabelsOnTheirLines()
     const QSize design = reference.Design();
     auto offsetsAfter = [&](const QString& keysToPress, qreal factor, QList<double>& offsets, double& z) {
         Screen screen;
-        if (!screen.start(QSize(3200, 2400), 0))
+        if (!screen.start(QSize(3200, 2400), 0).isEmpty())
             return false;
         Program velmora(screen, factor);
         if (!velmora.start())
@@ -532,7 +542,7 @@ void TestZoomX::draggingTheFrameZooms()
     TForm1 reference;
     const QSize design = reference.Design();
     Screen screen;
-    QVERIFY(screen.start(QSize(1280, 1024), 0));
+    QCOMPARE(screen.start(QSize(1280, 1024), 0), QString());
     Program velmora(screen, 1);
     QVERIFY(velmora.start());
     QCOMPARE(velmora.client.size(), design);
@@ -563,27 +573,7 @@ void TestZoomX::draggingTheFrameZooms()
     QVERIFY(velmora.endsWithExitCodeZero());
 }
 
-// The reference forms of the tests need an X server too: one of this
-// test's own, started before the application connects to it.
-int main(int argc, char* argv[])
-{
-    QProcess xvfb;
-    xvfb.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    if (!xvfb.waitForStarted() || !xvfb.waitForReadyRead(10000)) {
-        std::fprintf(stderr, "Xvfb did not start\n");
-        return 1;
-    }
-    qputenv("DISPLAY", ":" + xvfb.readLine().trimmed());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    int rc;
-    {
-        QApplication app(argc, argv);
-        TestZoomX test;
-        rc = QTest::qExec(&test, argc, argv);
-    }
-    xvfb.terminate();
-    xvfb.waitForFinished();
-    return rc;
-}
-
+// The reference forms of this process need no screen of their own: they
+// run offscreen, and only the program runs on the X servers.
+QTEST_MAIN(TestZoomX)
 #include "tst_zoomx.moc"
