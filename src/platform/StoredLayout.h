@@ -1,6 +1,7 @@
 // A form's stored layout as data: the window's own settings and one row per
 // control, read in order to create the controls, place them, give them their
-// fonts, captions and start values, and bind their events. A row names the
+// fonts, captions and start values, and bind their events, and read again to
+// place them and size their fonts at another zoom. A row names the
 // form's member that receives the control; the member's type is its kind.
 #pragma once
 
@@ -83,15 +84,17 @@ inline constexpr int kCaptionHeight = 19;
 inline constexpr QMargins kDecorations{kFrameWidth, kFrameWidth + kCaptionHeight, kFrameWidth, kFrameWidth};
 
 // Puts a control where its row has it at zoom z, with its font at that zoom.
-// A label grows to fit its caption after, as it does at creation.
+// The control hears of the zoom before it moves: a picture makes its surface
+// at its size at zoom 1. A label grows to fit its caption after, as it does
+// at creation.
 template <class T, class Row>
 void placeControl(T* c, const Row& row, const QFont& clientFont, double z)
 {
+    if constexpr (requires { c->SetZoom(z); })
+        c->SetZoom(z);
     c->setGeometry(zoom::scaled(QRect(row.left, row.top, row.width, row.height), z));
     if (row.font.face || row.font.color)
         c->setFont(resolveFont(row.font, clientFont, z));
-    if constexpr (requires { c->SetZoom(z); })
-        c->SetZoom(z);
 }
 
 } // namespace layout
