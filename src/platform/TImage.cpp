@@ -26,13 +26,18 @@ QImage enlargedPart(const QImage& image, const QRect& r, int factor, std::vector
         const QRgb* from = reinterpret_cast<const QRgb*>(image.constScanLine(r.y() + y)) + r.x();
         QRgb* to = reinterpret_cast<QRgb*>(out.scanLine(y * factor));
         if (factor == 2) {
-            // The common high-density ratio, in a loop the compiler unrolls.
-            for (qsizetype x = 0; x < r.width(); ++x)
-                to[2 * x] = to[2 * x + 1] = from[x];
-        } else {
-            for (qsizetype x = 0; x < r.width(); ++x)
-                std::fill_n(to + x * factor, factor, from[x]);
+            // The common ratio: both rows of each block in one pass, as
+            // pairs of pixels, rather than a row and then a copy of it.
+            QRgb* below = to + out.bytesPerLine() / qsizetype(sizeof(QRgb));
+            for (qsizetype x = 0; x < r.width(); ++x) {
+                const quint64 pair = quint64(from[x]) * 0x100000001ull;
+                std::memcpy(to + 2 * x, &pair, sizeof pair);
+                std::memcpy(below + 2 * x, &pair, sizeof pair);
+            }
+            continue;
         }
+        for (qsizetype x = 0; x < r.width(); ++x)
+            std::fill_n(to + x * factor, factor, from[x]);
         for (int k = 1; k < factor; ++k)
             std::memcpy(out.scanLine(y * factor + k), to, rowBytes);
     }
