@@ -517,7 +517,7 @@ void TestZoomX::fractionalZoomKeepsLabelsOnTheirLines()
         if (!velmora.settle())
             return false;
         const QImage shot = screen.shot();
-        keepScreenshot(shot, QStringLiteral("labels-%1-%2").arg(keysToPress.size()).arg(factor));
+        keepScreenshot(shot, QStringLiteral("labels-%1").arg(keysToPress.isEmpty() ? QStringLiteral("zoom 1") : QString::fromLatin1(QTest::currentDataTag())));
         offsets = labelOffsets(shot, velmora, design);
         z = zoom::fitting(design, velmora.logicalClient());
         return offsets.size() == qsizetype(std::size(kAxisLabels));
