@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -124,11 +125,19 @@ void BM_FloorPaint(benchmark::State& state)
     }
 }
 
+// The zoom the box change is measured at; 1 unless --zoom says otherwise.
+double gZoom = 1.0;
+
 // A box stepped as a held arrow steps it, and the window repainted.
 void BM_BoxChange(benchmark::State& state)
 {
     TForm1 form;
     form.show();
+    form.SetZoom(gZoom);
+    if (form.Zoom() != gZoom) {
+        state.SkipWithError("the zoom does not fit the screen");
+        return;
+    }
     bench::PaintCounter painted(form.Image1);
     if (!painted.waitBeyond(0)) {
         state.SkipWithError("the plot was never painted");
@@ -181,6 +190,8 @@ int main(int argc, char** argv)
             checkOnly = true;
         else if (std::strcmp(argv[i], "--box-change") == 0)
             boxChangeOnly = true;
+        else if (std::strcmp(argv[i], "--zoom") == 0 && i + 1 < argc)
+            gZoom = std::atof(argv[++i]);
         else
             args.push_back(argv[i]);
     }

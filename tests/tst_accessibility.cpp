@@ -2,6 +2,7 @@
 // for every control, a description of the plot that follows what has been
 // drawn, and F1 and Esc for the panel.
 #include "window/SpinText.h"
+#include "platform/Zoom.h"
 #include "window/Unit1.h"
 
 #include <QAccessible>
@@ -77,6 +78,8 @@ private slots:
     void labelsNameTheirBoxes_data();
     void labelsNameTheirBoxes();
     void axisLabelsAreOneGroup();
+    void positionsFollowTheZoom_data();
+    void positionsFollowTheZoom();
 };
 
 void TestAccessibility::controlNames_data()
@@ -367,6 +370,48 @@ void TestAccessibility::axisLabelsAreOneGroup()
     QVERIFY(onScreen.contains(QRect(form.Lb1p->mapToGlobal(QPoint(0, 0)), form.Lb1p->size())));
     QVERIFY(onScreen.contains(QRect(form.Lb1n->mapToGlobal(QPoint(0, 0)), form.Lb1n->size())));
     QVERIFY(!group->state().invisible);
+}
+
+void TestAccessibility::positionsFollowTheZoom_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("0.75") << 0.75;
+    QTest::newRow("1.1") << 1.1;
+    QTest::newRow("back to 1") << 1.0;
+}
+
+void TestAccessibility::positionsFollowTheZoom()
+{
+    QFETCH(double, zoom);
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.SetZoom(zoom == 1.0 ? 0.75 : zoom);
+    form.SetZoom(zoom);
+    QCOMPARE(form.Zoom(), zoom);
+    form.Memo1->setVisible(true);
+    // What a reader reports is where the layout times the zoom puts each control.
+    for (const TControlRow<TForm1>& row : TForm1::StoredLayout()) {
+        QWidget* w = form.Client()->findChild<QWidget*>(QLatin1String(row.name));
+        QAccessibleInterface* iface = accessible(w);
+        QVERIFY(iface);
+        const QRect at = zoom::scaled(QRect(row.left, row.top, row.width, row.height), zoom);
+        const QRect reported = iface->rect();
+        QCOMPARE(reported.topLeft(), form.Client()->mapToGlobal(at.topLeft()));
+        if (!qobject_cast<QLabel*>(w))
+            QCOMPARE(reported.size(), at.size());
+    }
+    // A box's arrows and its characters lie inside it, the digits as high
+    // as its font at the zoom.
+    QAccessibleInterface* box = accessible(form.SpEd3F);
+    form.SpEd3F->setText(QStringLiteral("-45"));
+    QVERIFY(box->rect().contains(box->child(0)->rect()));
+    QVERIFY(box->rect().contains(box->child(1)->rect()));
+    QCOMPARE(box->child(0)->rect().width(), zoom::scaled(15, zoom));
+    const QRect digit = box->textInterface()->characterRect(1);
+    QVERIFY(box->rect().contains(digit));
+    QCOMPARE(digit.height(), QFontMetrics(form.SpEd3F->font()).height());
+    QCOMPARE(box->textInterface()->offsetAtPoint(digit.center()), 1);
 }
 
 QTEST_MAIN(TestAccessibility)

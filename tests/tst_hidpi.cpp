@@ -112,7 +112,8 @@ void TestHiDpi::plotFillsItsControl()
         form.SpinEdit1->setText(QStringLiteral("70"));
     }
 
-    // The layout's fixed logical size: 973 × 600 at any density, and so is the surface.
+    // At zoom 1, where the stored window fits its screen, the layout's
+    // logical size: 973 × 600 at any density, and so is the surface.
     QCOMPARE(form.Image1->size(), QSize(973, 600));
     QCOMPARE(form.Image1->Canvas().image().size(), QSize(973, 600));
 

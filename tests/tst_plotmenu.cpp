@@ -150,6 +150,7 @@ void TestPlotMenu::itemsInOrder()
         "Escuchar la suma Ctrl+R", "-", "Ejemplos ", "-", "Copiar gr\u00E1fico Ctrl+Shift+C",
         "Copiar f\u00F3rmula Ctrl+Shift+F", "-", "Exportar gr\u00E1fico\u2026 Ctrl+E",
         "Exportar datos\u2026 Ctrl+Shift+E", "-", "Exportar para imprimir\u2026 Ctrl+P", "-", "Abrir ajustes\u2026 Ctrl+O", "Guardar ajustes\u2026 Ctrl+S",
+        "-", "Ampliar Ctrl++", "Reducir Ctrl+-", "Tama\u00F1o original Ctrl+Shift+0", "Pantalla completa F11",
     };
     QCOMPARE(items, expected);
     QVERIFY(menu->actions().front()->isCheckable());
@@ -417,6 +418,10 @@ void TestPlotMenu::shortcutsNeverLeave_data()
     QTest::newRow("Ctrl+O") << int(Qt::Key_O) << ctrl;
     QTest::newRow("Ctrl+R") << int(Qt::Key_R) << ctrl;
     QTest::newRow("F10") << int(Qt::Key_F10) << 0;
+    QTest::newRow("Ctrl++") << int(Qt::Key_Plus) << ctrl;
+    QTest::newRow("Ctrl+-") << int(Qt::Key_Minus) << ctrl;
+    QTest::newRow("Ctrl+Shift+0") << int(Qt::Key_0) << (ctrl | shift);
+    QTest::newRow("F11") << int(Qt::Key_F11) << 0;
 }
 
 void TestPlotMenu::shortcutsNeverLeave()

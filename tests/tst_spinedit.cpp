@@ -308,11 +308,15 @@ void TestSpinEdit::holdingRepeats_data()
     QTest::addColumn<int>("button");
     QTest::addColumn<bool>("releaseOff");
     QTest::addColumn<QString>("after");
+    QTest::addColumn<double>("zoom");
     // Steps at 400, 500 and 600 ms and one more on the release.
-    QTest::newRow("650 ms on the arrow") << int(Qt::LeftButton) << false << "4";
+    QTest::newRow("650 ms on the arrow") << int(Qt::LeftButton) << false << "4" << 1.0;
     // Moving off stops the repeat after the first step; the release adds none.
-    QTest::newRow("moved off and released off") << int(Qt::LeftButton) << true << "1";
-    QTest::newRow("right button") << int(Qt::RightButton) << false << "0";
+    QTest::newRow("moved off and released off") << int(Qt::LeftButton) << true << "1" << 1.0;
+    QTest::newRow("right button") << int(Qt::RightButton) << false << "0" << 1.0;
+    // The same timing on the arrows as a zoom draws them.
+    QTest::newRow("650 ms at zoom 0.75") << int(Qt::LeftButton) << false << "4" << 0.75;
+    QTest::newRow("650 ms at zoom 1.2") << int(Qt::LeftButton) << false << "4" << 1.2;
 }
 
 void TestSpinEdit::holdingRepeats()
@@ -320,8 +324,12 @@ void TestSpinEdit::holdingRepeats()
     QFETCH(int, button);
     QFETCH(bool, releaseOff);
     QFETCH(QString, after);
+    QFETCH(double, zoom);
     LiveForm f;
     QVERIFY(QTest::qWaitForWindowActive(&f.form));
+    f.form.SetZoom(zoom);
+    QCOMPARE(f.form.Zoom(), zoom);
+    const QImage before = f.form.Image1->Canvas().image().copy();
     QToolButton* up = f.form.SpEd2F->upButton();
     const QPoint on = up->rect().center();
     QTest::mousePress(up, Qt::MouseButton(button), {}, on);
@@ -337,6 +345,9 @@ void TestSpinEdit::holdingRepeats()
     }
     QCOMPARE(f.form.SpEd2F->text(), after);
     QCOMPARE(f.changes, after.toInt());
+    // Each step redrew the sum as it came; a phase with amplitude 0 draws
+    // the fundamental's sum alone, which differs from the bare grid.
+    QCOMPARE(f.form.Image1->Canvas().image() != before, after != "0");
 }
 
 void TestSpinEdit::typingIsFiltered_data()

@@ -1,4 +1,5 @@
 // The main window as a user meets it: start values, focus, keyboard, leaving.
+#include "platform/Zoom.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -17,6 +19,54 @@ struct ShownForm {
         form.activateWindow();
     }
 };
+
+// Where the stored layout puts each control at zoom z, by name.
+QHash<QString, QRect> placesAt(double z)
+{
+    QHash<QString, QRect> places;
+    for (const TControlRow<TForm1>& row : TForm1::StoredLayout())
+        places.insert(QString::fromLatin1(row.name), zoom::scaled(QRect(row.left, row.top, row.width, row.height), z));
+    return places;
+}
+
+// Every control where the layout times the form's zoom puts it (labels grow
+// to their captions), every font at its size times the zoom, no scroll bar,
+// and the client the design times the zoom, centred in the window.
+QString misplaced(const TForm1& form)
+{
+    const double z = form.Zoom();
+    const QHash<QString, QRect> places = placesAt(z);
+    if (form.horizontalScrollBar()->isVisible() || form.verticalScrollBar()->isVisible())
+        return QStringLiteral("a scroll bar shows");
+    const QSize client = zoom::scaled(form.Design(), z);
+    if (form.Client()->size() != client)
+        return QStringLiteral("the client is not the design at zoom %1").arg(z);
+    // The spare bands on either side differ by a pixel of rounding at most.
+    const QPoint at = form.Client()->pos();
+    const QSize band = form.size() - client;
+    if (std::abs(2 * at.x() - band.width()) > 1 || std::abs(2 * at.y() - band.height()) > 1)
+        return QStringLiteral("the client at %1,%2 in %3x%4, not centred").arg(at.x()).arg(at.y())
+            .arg(form.width()).arg(form.height());
+    for (QWidget* w : form.Client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect want = places.value(w->objectName());
+        const QRect got = w->geometry();
+        const bool label = qobject_cast<QLabel*>(w);
+        // Below zoom 1 a caption's rounded font may need a pixel more height too.
+        const bool fits = label ? got.width() >= want.width() && got.height() >= want.height()
+                                : got.size() == want.size();
+        if (got.topLeft() != want.topLeft() || !fits)
+            return QStringLiteral("%1 at %2,%3 %4x%5").arg(w->objectName()).arg(got.x()).arg(got.y())
+                .arg(got.width()).arg(got.height());
+    }
+    if (QFontInfo(form.BtDibu->font()).pixelSize() != zoom::scaled(13, z) ||
+        QFontInfo(form.SpEd7A->font()).pixelSize() != zoom::scaled(11, z) ||
+        QFontInfo(form.SpinEdit1->font()).pixelSize() != zoom::scaled(16, z))
+        return QStringLiteral("a font not at zoom %1").arg(z);
+    const int arrow = form.SpEd3A->upButton()->width();
+    if (arrow != zoom::scaled(15, z))
+        return QStringLiteral("arrows %1 wide").arg(arrow);
+    return {};
+}
 
 } // namespace
 
@@ -35,7 +85,11 @@ private slots:
     void leaving_data();
     void leaving();
     void letterSInABoxDoesNotLeave();
-    void smallWindowScrolls();
+    void smallWindowZoomsOut_data();
+    void smallWindowZoomsOut();
+    void zoomItems_data();
+    void zoomItems();
+    void fullScreenAndBack();
     void startsInsideTheScreen_data();
     void startsInsideTheScreen();
     void startsOnItsScreen();
@@ -224,16 +278,104 @@ void TestWindow::letterSInABoxDoesNotLeave()
     QCOMPARE(s.form.SpEd3F->text(), QStringLiteral("0"));
 }
 
-void TestWindow::smallWindowScrolls()
+void TestWindow::smallWindowZoomsOut_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("smaller, the stored proportions") << QSize(831, 602);
+    QTest::newRow("narrow: a band above and below") << QSize(700, 700);
+    QTest::newRow("low: a band left and right") << QSize(1039, 500);
+    QTest::newRow("below the least zoom") << QSize(300, 200);
+}
+
+void TestWindow::smallWindowZoomsOut()
+{
+    QFETCH(QSize, size);
+    ShownForm s;
+    QVERIFY(QTest::qWaitForWindowExposed(&s.form));
+    const QImage surface = s.form.Image1->Canvas().image().copy();
+    s.form.resize(size);
+    QTRY_VERIFY(s.form.Zoom() < 1.0);
+    QCOMPARE(s.form.Zoom(), zoom::fitting(s.form.Design(), s.form.size()));
+    const QString wrong = misplaced(s.form);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    // The window is never smaller than the least zoom needs.
+    QVERIFY(s.form.width() >= zoom::scaled(s.form.Design(), zoom::kMinimum).width());
+    // The surface and so every export keep their pixels.
+    QCOMPARE(s.form.Image1->Canvas().image(), surface);
+}
+
+void TestWindow::zoomItems_data()
+{
+    // The offscreen screen is 1280 x 1024: with the expected frame the
+    // window fits up to a zoom of 1272 / 1039.
+    QTest::addColumn<QList<QKeyCombination>>("keys");
+    QTest::addColumn<double>("zoom");
+    const auto ctrl = Qt::ControlModifier;
+    using Keys = QList<QKeyCombination>;
+    QTest::newRow("Ampliar") << Keys{ctrl | Qt::Key_Plus} << 1.1;
+    QTest::newRow("Ampliar as Ctrl+=") << Keys{ctrl | Qt::Key_Equal} << 1.1;
+    // -1: the largest zoom at which the frame fits the screen.
+    QTest::newRow("Ampliar twice stops where the screen ends") << Keys{ctrl | Qt::Key_Plus, ctrl | Qt::Key_Plus} << -1.0;
+    QTest::newRow("Reducir") << Keys{ctrl | Qt::Key_Minus} << 0.9;
+    QTest::newRow("Reducir to the least and past it")
+        << Keys(7, ctrl | Qt::Key_Minus) << zoom::kMinimum;
+    QTest::newRow("Tama\u00F1o original after both")
+        << Keys{ctrl | Qt::Key_Minus, ctrl | Qt::Key_Minus, ctrl | Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_0}
+        << 1.0;
+}
+
+void TestWindow::zoomItems()
+{
+    QFETCH(QList<QKeyCombination>, keys);
+    QFETCH(double, zoom);
+    ShownForm s;
+    QVERIFY(QTest::qWaitForWindowExposed(&s.form));
+    const QImage surface = s.form.Image1->Canvas().image().copy();
+    // The shortcuts work from a box too, and reach no box.
+    s.form.SpEd4F->setFocus();
+    for (QKeyCombination k : keys)
+        QTest::keyClick(s.form.SpEd4F, k.key(), k.keyboardModifiers());
+    if (zoom < 0) {
+        zoom = s.form.Zoom();
+        const QRect available = s.form.screen()->availableGeometry();
+        QTRY_VERIFY(available.contains(s.form.frameGeometry()));
+        QVERIFY(zoom > 1.1);
+        QVERIFY(s.form.frameGeometry().width() >= available.width() - 1 ||
+                s.form.frameGeometry().height() >= available.height() - 1);
+    }
+    QCOMPARE(s.form.Zoom(), zoom);
+    QTRY_COMPARE(s.form.size(), zoom::scaled(s.form.Design(), zoom));
+    const QString wrong = misplaced(s.form);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    QCOMPARE(s.form.SpEd4F->text(), QStringLiteral("0"));
+    QCOMPARE(s.form.Image1->Canvas().image(), surface);
+    // A box still draws the sum at any zoom.
+    QTest::keyClick(s.form.SpEd4F, Qt::Key_Up);
+    QCOMPARE(s.form.SpEd4F->text(), QStringLiteral("1"));
+    QVERIFY(s.form.Image1->Canvas().image() != surface);
+    QCOMPARE(s.form.Image1->Canvas().image().size(), QSize(973, 600));
+}
+
+void TestWindow::fullScreenAndBack()
 {
     ShownForm s;
     QVERIFY(QTest::qWaitForWindowExposed(&s.form));
-    const QRect before = s.form.BtSale->geometry();
-    s.form.resize(600, 400);
-    QTRY_VERIFY(s.form.horizontalScrollBar()->isVisible());
-    QVERIFY(s.form.verticalScrollBar()->isVisible());
-    QCOMPARE(s.form.BtSale->geometry(), before);
-    QCOMPARE(s.form.Image1->size(), QSize(973, 600));
+    QTest::keyClick(&s.form, Qt::Key_F11);
+    QTRY_VERIFY(s.form.isFullScreen());
+    const QSize screen = s.form.screen()->geometry().size();
+    QTRY_COMPARE(s.form.size(), screen);
+    QCOMPARE(s.form.Zoom(), zoom::fitting(s.form.Design(), screen));
+    QString wrong = misplaced(s.form);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    QVERIFY(s.form.Client()->width() == screen.width() || s.form.Client()->height() == screen.height());
+    // The zoom items leave a full screen as it is.
+    QTest::keyClick(&s.form, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(s.form.size(), screen);
+    QTest::keyClick(&s.form, Qt::Key_F11);
+    QTRY_VERIFY(!s.form.isFullScreen());
+    QTRY_COMPARE(s.form.Zoom(), 1.0);
+    wrong = misplaced(s.form);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
 void TestWindow::startsInsideTheScreen_data()
@@ -266,18 +408,16 @@ void TestWindow::startsInsideTheScreen()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QVERIFY(available.contains(QRect(form.pos(), form.size().grownBy(layout::kDecorations))));
-    // Each scroll bar shows exactly when the client area is smaller than
-    // the controls' extent that way.
-    const QSize extent = form.Client()->size();
-    QCOMPARE(form.horizontalScrollBar()->isVisible(), form.viewport()->width() < extent.width());
-    QCOMPARE(form.verticalScrollBar()->isVisible(), form.viewport()->height() < extent.height());
-    const bool fits = form.size().width() >= extent.width() && form.size().height() >= extent.height();
-    QCOMPARE(form.horizontalScrollBar()->isVisible() || form.verticalScrollBar()->isVisible(), !fits);
-    // Scrolled to its end, the far corner of the controls is in view.
-    form.horizontalScrollBar()->setValue(form.horizontalScrollBar()->maximum());
-    form.verticalScrollBar()->setValue(form.verticalScrollBar()->maximum());
-    const QPoint corner = form.Client()->mapTo(form.viewport(), QPoint(extent.width() - 1, extent.height() - 1));
-    QVERIFY(form.viewport()->rect().contains(corner));
+    // No scroll bar: the zoom that the frame gives draws every control
+    // inside it, as large as it allows one way.
+    QCOMPARE(form.Zoom(), std::min(1.0, zoom::fitting(form.Design(), frame.size().shrunkBy(layout::kDecorations))));
+    const QString wrong = misplaced(form);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    const QSize client = form.Client()->size();
+    QVERIFY(client.width() == form.width() || client.height() == form.height());
+    for (QWidget* w : form.Client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisibleTo(&form))
+            QVERIFY2(form.rect().contains(QRect(w->mapTo(&form, QPoint(0, 0)), w->size())), qPrintable(w->objectName()));
 }
 
 void TestWindow::startsOnItsScreen()
@@ -288,15 +428,21 @@ void TestWindow::startsOnItsScreen()
     const QRect storedFrame(stored.left, stored.top, stored.outerWidth, stored.outerHeight);
     ShownForm s;
     QVERIFY(QTest::qWaitForWindowExposed(&s.form));
-    const QRect frame(s.form.pos(), s.form.size().grownBy(layout::kDecorations));
+    // The frame the platform really gives: none offscreen.
+    const QRect frame = s.form.frameGeometry();
     QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("frame %1,%2 %3x%4 on %5x%6")
                                                         .arg(frame.x()).arg(frame.y()).arg(frame.width())
                                                         .arg(frame.height()).arg(available.width())
                                                         .arg(available.height())));
-    if (available.contains(storedFrame))
-        QCOMPARE(frame, storedFrame);
-    else
-        QVERIFY(frame.width() == available.width() || frame.height() == available.height());
+    if (available.contains(storedFrame)) {
+        QCOMPARE(s.form.pos(), storedFrame.topLeft());
+        QCOMPARE(s.form.Zoom(), 1.0);
+    } else {
+        // Moved in, at the largest zoom that fits, which is never above 1.
+        QVERIFY(s.form.Zoom() == 1.0 || frame.width() == available.width() || frame.height() == available.height());
+    }
+    const QString wrong = misplaced(s.form);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
 QTEST_MAIN(TestWindow)

@@ -242,8 +242,6 @@ private slots:
     void plotOnScreenIsTheSurface();
     void leavingEndsWithZero_data();
     void leavingEndsWithZero();
-    void smallScreenWithAWindowManager_data();
-    void smallScreenWithAWindowManager();
     void labelsStandOnTheirGridLines_data();
     void labelsStandOnTheirGridLines();
     void middleClickOnAnArrowPastesNothing();
@@ -294,84 +292,6 @@ void TestXWindow::leavingEndsWithZero()
         runTool({"windowfocus", "--sync", velmora.window});
         runTool({"key", "--window", velmora.window, how});
     }
-    QVERIFY(velmora.endsWithExitCodeZero());
-}
-
-void TestXWindow::smallScreenWithAWindowManager_data()
-{
-    QTest::addColumn<QSize>("screen");
-    QTest::addColumn<qreal>("scale");
-    QTest::addColumn<int>("titleFont");
-    QTest::newRow("1366 x 768") << QSize(1366, 768) << 1.0 << 0;
-    QTest::newRow("1024 x 768") << QSize(1024, 768) << 1.0 << 0;
-    QTest::newRow("800 x 600") << QSize(800, 600) << 1.0 << 0;
-    QTest::newRow("1920 x 1080 at 1.5") << QSize(1920, 1080) << 1.5 << 0;
-    // The stored frame fits with the decorations it expects, not with these.
-    QTest::newRow("1280 x 900, high title bars") << QSize(1280, 900) << 1.0 << 40;
-}
-
-void TestXWindow::smallScreenWithAWindowManager()
-{
-    QFETCH(QSize, screen);
-    QFETCH(qreal, scale);
-    QFETCH(int, titleFont);
-    XServer x;
-    QVERIFY(x.start(screen, true, titleFont));
-    Program velmora;
-    velmora.display = x.display;
-    velmora.environment = {QStringLiteral("QT_SCALE_FACTOR=%1").arg(scale)};
-    QVERIFY(velmora.start());
-    // The client area, where the controls are, lies on the screen. Under a
-    // window manager xdotool counts the frame's offset twice: xwininfo gives
-    // the place on the screen.
-    QProcess info;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", x.display);
-    info.setProcessEnvironment(env);
-    info.start(QStringLiteral("xwininfo"), {"-id", velmora.window});
-    QVERIFY(info.waitForFinished());
-    const QString geometry = QString::fromLocal8Bit(info.readAllStandardOutput());
-    auto field = [&geometry](const char* name) {
-        const qsizetype at = geometry.indexOf(QLatin1String(name));
-        return at < 0 ? -1 : geometry.mid(at + qstrlen(name)).section(u'\n', 0, 0).trimmed().toInt();
-    };
-    velmora.origin = QPoint(field("Absolute upper-left X:"), field("Absolute upper-left Y:"));
-    QVERIFY2(QRect(QPoint(0, 0), screen).contains(QRect(velmora.origin, velmora.size)),
-             qPrintable(QStringLiteral("client at %1,%2 %3x%4 device pixels").arg(velmora.origin.x())
-                            .arg(velmora.origin.y()).arg(velmora.size.width()).arg(velmora.size.height())));
-    // From here on in logical pixels, as the layout has them.
-    const QRect client(velmora.origin, (QSizeF(velmora.size) / scale).toSize());
-    auto onScreen = [&](QPoint logical) { return velmora.origin + logical * scale; };
-
-    // Scrolled to the end both ways where the controls do not fit, Salir
-    // stands as far from the client's far corner as from the controls'.
-    TForm1 reference;
-    const QSize extent = reference.Client()->size();
-    const int bar = reference.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &reference);
-    const bool across = client.width() < extent.width();
-    const bool down = client.height() < extent.height();
-    const bool vertical = down || (across && client.height() - bar < extent.height());
-    const bool horizontal = across || (vertical && client.width() - bar < extent.width());
-    const QSize view(client.width() - (vertical ? bar : 0), client.height() - (horizontal ? bar : 0));
-    const QPoint scrolled(horizontal ? extent.width() - view.width() : 0,
-                          vertical ? extent.height() - view.height() : 0);
-    const QPoint middle = onScreen(QPoint(view.width() / 2, view.height() / 2));
-    velmora.tool({"mousemove", "--sync", QString::number(middle.x()), QString::number(middle.y())});
-    // Wheel down, and right (buttons 5 and 7), well past the end.
-    for (int i = 0; i < 20; ++i) {
-        if (vertical)
-            velmora.tool({"click", "5"});
-        if (horizontal)
-            velmora.tool({"click", "7"});
-    }
-    QTest::qWait(300);
-    const QRect sale = reference.BtSale->geometry().translated(-scrolled);
-    QVERIFY(QRect(QPoint(0, 0), view).contains(sale));
-    keepScreenshot(velmora.screen(),
-                   QStringLiteral("screen-%1x%2-at-%3").arg(screen.width()).arg(screen.height()).arg(scale));
-    const QPoint c = onScreen(sale.center());
-    velmora.tool({"mousemove", "--sync", QString::number(c.x()), QString::number(c.y())});
-    velmora.tool({"click", "1"});
     QVERIFY(velmora.endsWithExitCodeZero());
 }
 

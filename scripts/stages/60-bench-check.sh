@@ -14,4 +14,5 @@ fi
 # platform's own is 800 x 600, and the window would start fitted into it).
 screen="offscreen:configfile=$PWD/tests/screens/1280x1024.json"
 QT_QPA_PLATFORM="$screen" "$bench" --check
-QT_QPA_PLATFORM="$screen" QT_SCALE_FACTOR=2 "$bench" --check
+# At scale factor 2, one where it fits at that factor too.
+QT_QPA_PLATFORM="offscreen:configfile=$PWD/tests/screens/3840x2400.json" QT_SCALE_FACTOR=2 "$bench" --check

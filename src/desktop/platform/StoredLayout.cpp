@@ -5,7 +5,7 @@
 
 namespace layout {
 
-QFont resolveFont(const TFontSpec& wanted, const QFont& base)
+QFont resolveFont(const TFontSpec& wanted, const QFont& base, double zoom)
 {
     QFont f = base;
     if (wanted.face) {
@@ -23,7 +23,7 @@ QFont resolveFont(const TFontSpec& wanted, const QFont& base)
         f.setFamily(face);
     }
     if (wanted.pixelHeight > 0)
-        f.setPixelSize(wanted.pixelHeight);
+        f.setPixelSize(zoom::scaled(wanted.pixelHeight, zoom));
     f.setBold(wanted.bold);
     return f;
 }
@@ -37,9 +37,6 @@ void applyFormSettings(TForm& form, const TFormSettings& s)
         // From a pixmap: an icon made from a file name first looks for icon
         // engine plugins, which costs start-up time for a plain PNG.
         form.setWindowIcon(QIcon(QPixmap(QString::fromLatin1(s.iconResource))));
-    // Where the stored frame does not fit the screen, the form's scroll bars
-    // show what lies beyond it.
-    form.PlaceFrame(QRect(s.left, s.top, s.outerWidth, s.outerHeight), kDecorations);
 }
 
 } // namespace layout

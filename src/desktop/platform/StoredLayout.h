@@ -1,6 +1,7 @@
 // A form's stored layout as data: the window's own settings and one row per
 // control, read in order to create the controls, place them, give them their
-// fonts, captions and start values, and bind their events. A row names the
+// fonts, captions and start values, and bind their events, and read again to
+// place them and size their fonts at another zoom. A row names the
 // form's member that receives the control; the member's type is its kind.
 #pragma once
 
@@ -11,6 +12,7 @@
 #include "TLabel.h"
 #include "TMemo.h"
 #include "TSpinEdit.h"
+#include "Zoom.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -66,11 +68,13 @@ struct TControlRow {
 
 namespace layout {
 
-// The face asked for, resolved by the system's font configuration. A leading
-// "@" names the vertical form of a face, which here is the face itself, or
-// "Arial" where that face is not installed.
-QFont resolveFont(const TFontSpec& wanted, const QFont& base);
+// The face asked for, resolved by the system's font configuration, at its
+// pixel size times the zoom. A leading "@" names the vertical form of a
+// face, which here is the face itself, or "Arial" where that face is not
+// installed.
+QFont resolveFont(const TFontSpec& wanted, const QFont& base, double zoom = 1.0);
 
+// The caption, colour, font and icon; the frame is placed once the controls exist.
 void applyFormSettings(TForm& form, const TFormSettings& s);
 
 // The frame that the window manager is expected to add around the client,
@@ -79,7 +83,40 @@ inline constexpr int kFrameWidth = 4;
 inline constexpr int kCaptionHeight = 19;
 inline constexpr QMargins kDecorations{kFrameWidth, kFrameWidth + kCaptionHeight, kFrameWidth, kFrameWidth};
 
+// Puts a control where its row has it at zoom z, with its font at that zoom.
+// The control hears of the zoom before it moves: a picture makes its surface
+// at its size at zoom 1. A label grows to fit its caption after, as it does
+// at creation.
+template <class T, class Row>
+void placeControl(T* c, const Row& row, const QFont& clientFont, double z)
+{
+    if constexpr (requires { c->SetZoom(z); })
+        c->SetZoom(z);
+    c->setGeometry(zoom::scaled(QRect(row.left, row.top, row.width, row.height), z));
+    if (row.font.face || row.font.color)
+        c->setFont(resolveFont(row.font, clientFont, z));
+}
+
 } // namespace layout
+
+// Places the form's controls, made by loadStoredLayout, at zoom z: the
+// window's font first, which the rows without a font of their own inherit.
+template <class Form>
+void zoomStoredLayout(Form& form, const TFormSettings& settings, std::span<const TControlRow<Form>> rows, double z)
+{
+    form.setFont(layout::resolveFont(settings.font, form.font(), z));
+    const QFont clientFont = form.Client()->font();
+    for (const TControlRow<Form>& row : rows) {
+        std::visit(
+            [&](auto member) {
+                auto* c = form.*member;
+                layout::placeControl(c, row, clientFont, z);
+                if constexpr (std::is_same_v<std::remove_pointer_t<decltype(c)>, TLabel>)
+                    c->GrowToCaption();
+            },
+            row.member);
+    }
+}
 
 // Creates the form's controls from its layout, in row order, and chains the
 // tab stops by their tab order. Events are bound after the start values are
@@ -104,14 +141,11 @@ void loadStoredLayout(Form& form, const TFormSettings& settings, std::span<const
                 T* c = new T(client);
                 form.*member = c;
                 c->setObjectName(QString::fromLatin1(row.name));
-                c->setGeometry(row.left, row.top, row.width, row.height);
-                if (row.font.face || row.font.color) {
-                    c->setFont(layout::resolveFont(row.font, client->font()));
-                    if (row.font.color) {
-                        QPalette p = c->palette();
-                        p.setColor(QPalette::WindowText, QColor::fromRgb(*row.font.color));
-                        c->setPalette(p);
-                    }
+                layout::placeControl(c, row, client->font(), 1.0);
+                if (row.font.color) {
+                    QPalette p = c->palette();
+                    p.setColor(QPalette::WindowText, QColor::fromRgb(*row.font.color));
+                    c->setPalette(p);
                 }
                 if constexpr (std::is_same_v<T, TLabel>) {
                     c->SetCaption(QString::fromUtf8(row.caption));
@@ -142,5 +176,8 @@ void loadStoredLayout(Form& form, const TFormSettings& settings, std::span<const
         QWidget::setTabOrder(tabStops[i - 1].second, tabStops[i].second);
     if (!tabStops.empty())
         tabStops.front().second->setFocus(Qt::OtherFocusReason);
-    form.FitClientToControls();
+    form.SetDesign(QSize(settings.outerWidth, settings.outerHeight).shrunkBy(layout::kDecorations),
+                   [&form, &settings, rows](double z) { zoomStoredLayout(form, settings, rows, z); });
+    form.PlaceFrame(QRect(settings.left, settings.top, settings.outerWidth, settings.outerHeight),
+                    layout::kDecorations);
 }

@@ -1,5 +1,7 @@
 #include "TBitBtn.h"
 
+#include "Zoom.h"
+
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QStyle>
@@ -31,6 +33,16 @@ void TBitBtn::SetKind(TBitBtnKind kind)
     glyphPending_ = kind == TBitBtnKind::bkClose && !painted_;
     if (kind == TBitBtnKind::bkClose && painted_)
         setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton, nullptr, this));
+}
+
+void TBitBtn::SetZoom(double zoom)
+{
+    if (zoom == zoom_)
+        return;
+    zoom_ = zoom;
+    // At zoom 1 the style's own size, which an invalid size asks for.
+    const int side = style()->pixelMetric(QStyle::PM_ButtonIconSize, nullptr, this);
+    setIconSize(zoom == 1.0 ? QSize() : QSize(zoom::scaled(side, zoom), zoom::scaled(side, zoom)));
 }
 
 void TBitBtn::paintEvent(QPaintEvent* event)

@@ -17,6 +17,8 @@ public:
 
     void SetKind(TBitBtnKind kind);
     TBitBtnKind Kind() const { return kind_; }
+    // The glyph's size at a zoom; the text follows the button's font.
+    void SetZoom(double zoom);
 
     TNotifyEvent OnClick;
 
@@ -28,5 +30,6 @@ private:
     TBitBtnKind kind_ = TBitBtnKind::bkCustom;
     bool painted_ = false;
     bool glyphPending_ = false;
+    double zoom_ = 1.0;
     QTimer glyphSoon_;
 };

@@ -15,6 +15,11 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent)
 void TLabel::SetCaption(const QString& caption)
 {
     setText(caption);
+    GrowToCaption();
+}
+
+void TLabel::GrowToCaption()
+{
     const QSize hint = sizeHint();
     resize(std::max(width(), hint.width()), std::max(height(), hint.height()));
 }

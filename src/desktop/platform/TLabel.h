@@ -8,4 +8,6 @@ class TLabel : public QLabel {
 public:
     explicit TLabel(QWidget* parent);
     void SetCaption(const QString& caption);
+    // Grows to fit the caption in the present font, as after a zoom.
+    void GrowToCaption();
 };

@@ -3,6 +3,7 @@
 #include "AccessibleControls.h"
 #include "Beep.h"
 #include "window/SpinText.h"
+#include "Zoom.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -16,6 +17,9 @@
 
 namespace {
 
+constexpr int kArrowWidth = 15;
+constexpr QSize kGlyph(7, 4);
+
 QToolButton* makeArrow(QWidget* parent, Qt::ArrowType arrow)
 {
     auto* b = new QToolButton(parent);
@@ -27,7 +31,7 @@ QToolButton* makeArrow(QWidget* parent, Qt::ArrowType arrow)
     b->setAutoRepeat(true);
     b->setAutoRepeatDelay(TSpinEdit::kRepeatDelayMs);
     b->setAutoRepeatInterval(TSpinEdit::kRepeatIntervalMs);
-    b->setIconSize(QSize(7, 4));
+    b->setIconSize(kGlyph);
     return b;
 }
 
@@ -230,10 +234,25 @@ void TSpinEdit::focusOutEvent(QFocusEvent* event)
     QLineEdit::focusOutEvent(event);
 }
 
+void TSpinEdit::SetZoom(double zoom)
+{
+    if (zoom == zoom_)
+        return;
+    zoom_ = zoom;
+    for (QToolButton* b : {up_, down_})
+        b->setIconSize(QSize(zoom::scaled(kGlyph.width(), zoom), zoom::scaled(kGlyph.height(), zoom)));
+    placeArrows();
+}
+
 void TSpinEdit::resizeEvent(QResizeEvent* event)
 {
     QLineEdit::resizeEvent(event);
-    const int w = 15;
+    placeArrows();
+}
+
+void TSpinEdit::placeArrows()
+{
+    const int w = zoom::scaled(kArrowWidth, zoom_);
     const int frame = 1;
     const int inner = height() - 2 * frame;
     const int half = inner / 2;

@@ -28,6 +28,9 @@ public:
     // One step as the arrows and the cursor keys take it: +1 up, -1 down.
     void Step(int direction);
 
+    // The arrows' width and glyphs at a zoom; the frame stays one pixel.
+    void SetZoom(double zoom);
+
     QToolButton* upButton() const { return up_; }
     QToolButton* downButton() const { return down_; }
 
@@ -49,11 +52,13 @@ private:
     void showCursorNow(QKeyEvent* event);
     // Whether every character typed is one a box takes; beeps when not.
     bool acceptsTyped(const QString& typed) const;
+    void placeArrows();
 
     QToolButton* up_;
     QToolButton* down_;
     // What a smooth wheel has turned short of a notch.
     int wheelRest_ = 0;
+    double zoom_ = 1.0;
 };
 
 namespace spin {

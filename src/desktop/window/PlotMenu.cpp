@@ -7,6 +7,7 @@
 #include "Unit1.h"
 
 #include "export/Csv.h"
+#include "platform/Zoom.h"
 #include "export/Formula.h"
 #include "export/Png.h"
 #include "export/PrintPdf.h"
@@ -158,6 +159,24 @@ void passShortcutsThrough(TForm1& form, QMenu* menu)
             passShortcutsThrough(form, sub);
 }
 
+// The zoom: larger and smaller by the steps, back to the stored size, and
+// the whole screen. Ctrl+0 is an example's, so the original size is
+// Ctrl+Shift+0; Ctrl+= is Ctrl++ without Shift on keyboards where + needs it.
+void addZoomItems(TForm1& form, QMenu* menu)
+{
+    QAction* larger = addItem(form, menu, QStringLiteral("Ampliar"), QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    larger->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    QObject::connect(larger, &QAction::triggered, &form, [&form] { form.SetZoom(zoom::stepped(form.Zoom(), +1)); });
+    QAction* smaller = addItem(form, menu, QStringLiteral("Reducir"), QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    QObject::connect(smaller, &QAction::triggered, &form, [&form] { form.SetZoom(zoom::stepped(form.Zoom(), -1)); });
+    QAction* original = addItem(form, menu, QStringLiteral("Tama\u00F1o original"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_0));
+    QObject::connect(original, &QAction::triggered, &form, [&form] { form.SetZoom(1.0); });
+    QAction* full = addItem(form, menu, QStringLiteral("Pantalla completa"), QKeySequence(Qt::Key_F11));
+    full->setCheckable(true);
+    QObject::connect(full, &QAction::triggered, &form, [&form] { form.ToggleFullScreen(); });
+    QObject::connect(menu, &QMenu::aboutToShow, full, [&form, full] { full->setChecked(form.isFullScreen()); });
+}
+
 } // namespace
 
 void installPlotMenu(TForm1& form)
@@ -177,6 +196,8 @@ void installPlotMenu(TForm1& form)
     addPrint(form, menu);
     menu->addSeparator();
     addSetupFiles(form, menu);
+    menu->addSeparator();
+    addZoomItems(form, menu);
     installSetupFileDrop(form);
     passShortcutsThrough(form, menu);
 
