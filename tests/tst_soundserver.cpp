@@ -5,6 +5,7 @@
 #include "Spectrum.h"
 
 #include "setup/Examples.h"
+#include "support/XSession.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -26,19 +27,12 @@ bool runs(const QString& program, const QStringList& args, const QProcessEnviron
     return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-QString xdotool(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    p.waitForFinished(10000);
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-}
-
 // Everything the test starts, in its own runtime directory, stopped in reverse.
 struct World {
     QTemporaryDir dir;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    QProcess xvfb, pulse, keepAlive, recorder, velmora;
+    xsession::XServer x;
+    QProcess pulse, keepAlive, recorder, velmora;
     QByteArray recorded;
     QString window;
 
@@ -46,10 +40,9 @@ struct World {
 
     bool start()
     {
-        xvfb.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        if (!xvfb.waitForReadyRead(10000))
+        if (!x.start())
             return fail("Xvfb did not start");
-        env.insert("DISPLAY", ":" + QString::fromLatin1(xvfb.readLine().trimmed()));
+        env.insert("DISPLAY", x.display());
         qputenv("DISPLAY", env.value("DISPLAY").toLatin1());
 
         // The daemon as a user's own, with nothing of the system's set-up:
@@ -96,20 +89,16 @@ struct World {
         velmora.setProcessEnvironment(env);
         velmora.setProcessChannelMode(QProcess::ForwardedChannels);
         velmora.start(QStringLiteral(VELMORA_EXE), {});
-        for (int i = 0; i < 100 && window.isEmpty(); ++i) {
-            window = xdotool({"search", "--onlyvisible", "--name", "VELMORA"}).section('\n', 0, 0);
-            if (window.isEmpty())
-                QTest::qWait(100);
-        }
+        window = xsession::waitForWindow({}, QStringLiteral("VELMORA"));
         if (window.isEmpty()) {
             error = QStringLiteral("the window did not show on %1 (X server %2, program %3)")
                         .arg(env.value("DISPLAY"),
-                             xvfb.state() == QProcess::Running ? QStringLiteral("running") : QStringLiteral("ended"),
+                             x.running() ? QStringLiteral("running") : QStringLiteral("ended"),
                              velmora.state() == QProcess::Running ? QStringLiteral("running")
                                                                   : QStringLiteral("ended with %1").arg(velmora.exitCode()));
             return false;
         }
-        xdotool({"windowfocus", "--sync", window});
+        xsession::xdotool({}, {"windowfocus", "--sync", window});
         QTest::qWait(300);
         return true;
     }
@@ -142,7 +131,7 @@ struct World {
         return {reinterpret_cast<const float*>(recorded.constData()) + from, std::size_t(count)};
     }
 
-    void key(const char* keys) { xdotool({"key", "--window", window, QString::fromLatin1(keys)}); }
+    void key(const char* keys) { xsession::xdotool({}, {"key", "--window", window, QString::fromLatin1(keys)}); }
 
     void stop()
     {
@@ -156,8 +145,7 @@ struct World {
             pulse.terminate();
             pulse.waitForFinished();
         }
-        xvfb.terminate();
-        xvfb.waitForFinished();
+        x.stop();
     }
 };
 
@@ -260,7 +248,7 @@ void TestSoundServer::boxChangeIsHeardWithin150ms()
 {
     // The 3rd harmonic's amplitude box takes the focus, and the up arrow key
     // raises it by its step of 5.
-    xdotool({"mousemove", "--window", world->window, "336", "691", "click", "1"});
+    xsession::xdotool({}, {"mousemove", "--window", world->window, "336", "691", "click", "1"});
     setup::Setup raised = current;
     raised.amplitude[1] += 5;
     heardChangeTo(raised, "Up");

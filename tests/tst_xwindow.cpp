@@ -27,9 +27,6 @@ namespace {
 
 using xsession::XServer;
 
-// Runs xdotool on this test's X server.
-QString runTool(const QStringList& args) { return xsession::xdotool({}, args); }
-
 // The running program, its window and the window's place on the screen.
 struct Program {
     QProcess process;
@@ -186,8 +183,8 @@ void TestXWindow::leavingEndsWithZero()
         sendDeleteWindow(velmora.window);
     } else {
         // Without a window manager the window is active once it has the input focus.
-        runTool({"windowfocus", "--sync", velmora.window});
-        runTool({"key", "--window", velmora.window, how});
+        xsession::xdotool({}, {"windowfocus", "--sync", velmora.window});
+        xsession::xdotool({}, {"key", "--window", velmora.window, how});
     }
     QVERIFY(velmora.endsWithExitCodeZero());
 }
@@ -457,8 +454,8 @@ void TestXWindow::plotMenuByRightClickAndKeyboard()
     Program velmora;
     QVERIFY(velmora.start());
     const QPoint at = velmora.origin + QPoint(32 + 300, 16 + 200);
-    runTool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
-    runTool({"click", "3"});
+    xsession::xdotool({}, {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+    xsession::xdotool({}, {"click", "3"});
     // The menu is a window of its own at the pointer.
     auto menu = [&velmora] {
         const QStringList shown =
@@ -468,7 +465,7 @@ void TestXWindow::plotMenuByRightClickAndKeyboard()
     QTRY_VERIFY2(menu(), "no menu opened on the right click");
     // Past the sound item to Ejemplos, into its submenu, down to the second example.
     for (const char* key : {"Down", "Down", "Right", "Down", "Return"})
-        runTool({"key", key});
+        xsession::xdotool({}, {"key", key});
     QTRY_COMPARE(velmora.plotOnScreen(), triangle);
 }
 

@@ -223,7 +223,11 @@ QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/bin/velmora" || rc=$?
 echo "installed binary ran offscreen until stopped"
 
 mkdir -p "$work/shots"
-xvfb-run -a -s "-screen 0 2400x1800x24" bash "$0" --on-x "$root" "$work/shots"
+. tests/support/xsession.sh
+trap 'xsession_stop; rm -rf "$work"' EXIT
+xsession_start 2400x1800x24
+bash "$0" --on-x "$root" "$work/shots"
+xsession_stop
 if [ -n "${VELMORA_SCREENSHOT:-}" ]; then
     cp "$work/shots/start.png" "$VELMORA_SCREENSHOT"
 fi
