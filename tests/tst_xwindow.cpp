@@ -56,16 +56,15 @@ struct Program {
         window = xsession::waitForWindow(display, QStringLiteral("VELMORA"));
         if (window.isEmpty())
             return false;
-        const QRect g = xsession::windowGeometry(display, window);
-        origin = g.topLeft();
-        size = g.size();
-        if (g.isEmpty() || origin.x() < 0 || origin.y() < 0)
-            return false;
-        // Until the first frame is on the screen: the plot's corner is green.
-        const QRect corner(origin + QPoint(int(32 * scale), int(16 * scale)), QSize(1, 1));
+        // Until the first frame is on the screen: the plot's corner is
+        // green. A window manager may still be placing the window meanwhile.
         const QDeadlineTimer deadline(10000);
         for (;;) {
-            const QImage shot = xsession::grab(display, corner);
+            const QRect g = xsession::windowGeometry(display, window);
+            origin = g.topLeft();
+            size = g.size();
+            const QRect corner(origin + QPoint(int(32 * scale), int(16 * scale)), QSize(1, 1));
+            const QImage shot = g.isEmpty() ? QImage() : xsession::grab(display, corner);
             if (!shot.isNull() && shot.pixel(0, 0) == qRgb(0, 128, 0))
                 return true;
             if (deadline.hasExpired() || process.state() != QProcess::Running)
