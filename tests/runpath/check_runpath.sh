@@ -32,33 +32,16 @@ cp "$fake" "$work/cwd/libQt6Widgets.so.6"
 cp "$program" "$work/bin/velmora"
 cp "$fake" "$work/bin/libQt6Widgets.so.6"
 
-# Starts a program in a folder and stops it once it has started its
-# platform plugin, by which time every library it needs is loaded and has
-# run its start-up code; fails when it ended by itself first.
-run_until_started() {
-    local dir=$1
-    shift
-    (cd "$dir" && exec env QT_QPA_PLATFORM=offscreen "$@") &
-    local pid=$! rc=0 _
-    for _ in $(seq 1000); do
-        grep -q '/libqoffscreen\.so' "/proc/$pid/maps" 2>/dev/null && break
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.01
-    done
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" || rc=$?
-    # 143: ended by the signal sent here, so it ran with the libraries it found.
-    [ "$rc" = 143 ] || fail "$* ended with status $rc in $dir instead of running until stopped"
-}
+. "$(dirname "$(readlink -f "$0")")/../support/run_until_started.sh"
 
 # The fake, which hands every symbol on to the real library, is loaded and
 # marks the folder when the loader is told to look there.
-run_until_started "$work/cwd" LD_LIBRARY_PATH="$work/cwd" "$program"
+run_until_started "$work/cwd" LD_LIBRARY_PATH="$work/cwd" "$program" || fail "the program did not run"
 [ -e "$work/cwd/loaded-from-here" ] || fail "the fake library, on LD_LIBRARY_PATH, left no mark"
 rm "$work/cwd/loaded-from-here"
 
 for exe in "$program" "$work/bin/velmora"; do
-    run_until_started "$work/cwd" "$exe"
+    run_until_started "$work/cwd" "$exe" || fail "$exe did not run"
     for dir in "$work/cwd" "$work/bin"; do
         [ ! -e "$dir/loaded-from-here" ] || fail "$exe loaded the fake libQt6Widgets.so.6 from $dir"
     done
