@@ -38,6 +38,8 @@ struct Program {
     QString display;
     QStringList environment;
     qreal scale = 1;
+    // Why start() failed.
+    QString why;
 
     QString tool(const QStringList& args) const { return xsession::xdotool(display, args); }
 
@@ -54,8 +56,10 @@ struct Program {
         if (!process.waitForStarted())
             return false;
         window = xsession::waitForWindow(display, QStringLiteral("VELMORA"));
-        if (window.isEmpty())
+        if (window.isEmpty()) {
+            why = QStringLiteral("no window shown");
             return false;
+        }
         // Until the first frame is on the screen: the plot's corner is
         // green. A window manager may still be placing the window meanwhile.
         const QDeadlineTimer deadline(10000);
@@ -67,8 +71,15 @@ struct Program {
             const QImage shot = g.isEmpty() ? QImage() : xsession::grab(display, corner);
             if (!shot.isNull() && shot.pixel(0, 0) == qRgb(0, 128, 0))
                 return true;
-            if (deadline.hasExpired() || process.state() != QProcess::Running)
+            if (deadline.hasExpired() || process.state() != QProcess::Running) {
+                why = QStringLiteral("window %1 at %2,%3 %4x%5, the plot's corner %6, the program %7")
+                          .arg(window).arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
+                          .arg(shot.isNull() ? QStringLiteral("not on the screen")
+                                             : QColor(shot.pixel(0, 0)).name())
+                          .arg(process.state() == QProcess::Running ? QStringLiteral("running")
+                                                                    : QStringLiteral("ended"));
                 return false;
+            }
             QTest::qWait(20);
         }
     }
@@ -152,7 +163,7 @@ void TestXWindow::plotOnScreenIsTheSurface()
     QVERIFY(withFundamental != grid);
 
     Program velmora;
-    QVERIFY(velmora.start());
+    QVERIFY2(velmora.start(), qPrintable(velmora.why));
     QTRY_COMPARE(velmora.plotOnScreen(), grid);
 
     velmora.click(reference.BtDibu->geometry());
@@ -175,7 +186,7 @@ void TestXWindow::leavingEndsWithZero()
 {
     QFETCH(QString, how);
     Program velmora;
-    QVERIFY(velmora.start());
+    QVERIFY2(velmora.start(), qPrintable(velmora.why));
     if (how == "click") {
         velmora.click(QRect(936, 704, 75, 25));
     } else if (how == "close") {
@@ -212,7 +223,7 @@ void TestXWindow::smallScreenWithAWindowManager()
     velmora.display = x.display();
     velmora.environment = {QStringLiteral("QT_SCALE_FACTOR=%1").arg(scale)};
     velmora.scale = scale;
-    QVERIFY(velmora.start());
+    QVERIFY2(velmora.start(), qPrintable(velmora.why));
     // The client area, where the controls are, lies on the screen.
     QVERIFY2(QRect(QPoint(0, 0), screen).contains(QRect(velmora.origin, velmora.size)),
              qPrintable(QStringLiteral("client at %1,%2 %3x%4 device pixels").arg(velmora.origin.x())
@@ -397,7 +408,7 @@ void TestXWindow::middleClickOnAnArrowPastesNothing()
     // This process owns the X selection that a middle click pastes.
     QGuiApplication::clipboard()->setText(QStringLiteral("5"), QClipboard::Selection);
     Program velmora;
-    QVERIFY(velmora.start());
+    QVERIFY2(velmora.start(), qPrintable(velmora.why));
     // The arrows fill the box's right 15 pixels inside its frame, the up
     // arrow the upper half; a box not yet shown has not placed them.
     const QRect box = reference.SpEd3A->geometry();
@@ -430,7 +441,7 @@ void TestXWindow::chordsInABox()
     TForm1 reference;
     const QImage grid = reference.Image1->Canvas().image();
     Program velmora;
-    QVERIFY(velmora.start());
+    QVERIFY2(velmora.start(), qPrintable(velmora.why));
     velmora.tool({"windowfocus", "--sync", velmora.window});
     velmora.click(reference.SpEd3A->geometry());   // the focus, and the text stays
     velmora.tool({"key", chord});
@@ -451,7 +462,7 @@ void TestXWindow::plotMenuByRightClickAndKeyboard()
     const QImage triangle = reference.Image1->Canvas().image().copy();
 
     Program velmora;
-    QVERIFY(velmora.start());
+    QVERIFY2(velmora.start(), qPrintable(velmora.why));
     const QPoint at = velmora.origin + QPoint(32 + 300, 16 + 200);
     xsession::xdotool({}, {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
     xsession::xdotool({}, {"click", "3"});

@@ -5,15 +5,15 @@
 # the user's configuration folders, an abstract socket of the server's, or
 # its TCP port. The command's own failure fails it too.
 #   tests/support/no_default_sound_server.sh ctest --test-dir build -j 6
-# Only connect() stops the traced processes (a seccomp filter), so times
-# measured by the tests are barely disturbed. Not for sanitized builds: a
-# traced process cannot be stopped by LeakSanitizer.
+# Not through strace's seccomp filter: under it, with the whole suite side
+# by side, a window manager the tests start stopped managing windows. Not
+# for sanitized builds: a traced process cannot be stopped by LeakSanitizer.
 set -uo pipefail
 [ $# -gt 0 ] || { echo "usage: $0 COMMAND [ARGS...]" >&2; exit 2; }
 
 log=$(mktemp "${TMPDIR:-/tmp}/connects.XXXXXX")
 trap 'rm -f "$log"' EXIT
-strace -f -qq --seccomp-bpf -e trace=connect -e signal=none -o "$log" -- "$@"
+strace -f -qq -e trace=connect -e signal=none -o "$log" -- "$@"
 status=$?
 
 uid=$(id -u)
