@@ -100,7 +100,11 @@ bool XServer::startWindowManager(int titleFont)
     while (!output(QStringLiteral("xprop"), display_, {"-root", "_NET_SUPPORTING_WM_CHECK"}, 5000)
                 .contains(QLatin1String("window id"))) {
         if (deadline.hasExpired() || wm_.state() != QProcess::Running) {
-            why_ = QStringLiteral("openbox did not take the screen");
+            why_ = QStringLiteral("openbox did not take the screen %1 (%2): %3")
+                       .arg(display_,
+                            wm_.state() == QProcess::Running ? QStringLiteral("running")
+                                                             : QStringLiteral("ended with %1").arg(wm_.exitCode()),
+                            QString::fromLocal8Bit(wm_.readAllStandardError()).trimmed());
             return false;
         }
         QTest::qWait(20);

@@ -5,9 +5,11 @@
 # the user's configuration folders, an abstract socket of the server's, or
 # its TCP port. The command's own failure fails it too.
 #   tests/support/no_default_sound_server.sh ctest --test-dir build -j 6
-# Not through strace's seccomp filter: under it, with the whole suite side
-# by side, a window manager the tests start stopped managing windows. Not
-# for sanitized builds: a traced process cannot be stopped by LeakSanitizer.
+# Every system call of the traced processes stops them, so the tests that
+# measure time may fail under it; strace's seccomp filter, which stops only
+# connect(), made a test's window manager stop mapping windows on a loaded
+# machine. Not for sanitized builds: a traced process cannot be stopped by
+# LeakSanitizer.
 set -uo pipefail
 [ $# -gt 0 ] || { echo "usage: $0 COMMAND [ARGS...]" >&2; exit 2; }
 
