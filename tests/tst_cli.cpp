@@ -9,21 +9,18 @@
 #include "setup/Examples.h"
 #include "export/ReadSetupFile.h"
 #include "setup/SetupFile.h"
+#include "support/XSession.h"
 
 #include <QDir>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <xcb/xcb.h>
-
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 
 Q_DECLARE_METATYPE(setup::Setup)
 
@@ -471,11 +468,9 @@ void TestCli::windowWithADisplay()
     else if (shows == "file")
         expected = surfaceBySuma(classSetup());
 
-    QProcess xvfb;
-    xvfb.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    QVERIFY(xvfb.waitForStarted() && xvfb.waitForReadyRead(10000));
-    const QString display = QStringLiteral(":") + QString::fromLatin1(xvfb.readLine().trimmed());
-    auto stopXvfb = qScopeGuard([&xvfb] { xvfb.terminate(); xvfb.waitForFinished(); });
+    xsession::XServer x;
+    QVERIFY2(x.start(), qPrintable(x.why()));
+    const QString display = x.display();
 
     const Folder folder;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -493,34 +488,11 @@ void TestCli::windowWithADisplay()
     QByteArray errorBytes;
     auto errors = [&] { return QString::fromUtf8(errorBytes += velmora.readAllStandardError()); };
 
-    // The windows' places from xdotool, their pixels straight from the server.
-    auto tool = [&env](const QStringList& a) {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral("xdotool"), a);
-        p.waitForFinished(10000);
-        return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-    };
-    auto geometryOf = [&tool](const QString& window) {
-        QRect r;
-        for (const QString& l : tool({"getwindowgeometry", "--shell", window}).split('\n')) {
-            const QString value = l.section(u'=', 1);
-            if (l.startsWith("X="))
-                r.moveLeft(value.toInt());
-            else if (l.startsWith("Y="))
-                r.moveTop(value.toInt());
-            else if (l.startsWith("WIDTH="))
-                r.setWidth(value.toInt());
-            else if (l.startsWith("HEIGHT="))
-                r.setHeight(value.toInt());
-        }
-        return r;
-    };
     // The program's window, and its message box when a file was refused.
     const qsizetype windowCount = firstError.isEmpty() ? 1 : 2;
     QStringList windows;
     QTRY_VERIFY2_WITH_TIMEOUT(
-        (windows = tool({"search", "--onlyvisible", "--name", "VELMORA"}).split('\n', Qt::SkipEmptyParts)).size() == windowCount,
+        (windows = xsession::findWindows(display, {"--name", "VELMORA"})).size() == windowCount,
         qPrintable(QStringLiteral("%1 windows; the program %2: %3")
                        .arg(windows.size())
                        .arg(velmora.state() == QProcess::Running ? QStringLiteral("runs") : QStringLiteral("ended"),
@@ -528,25 +500,10 @@ void TestCli::windowWithADisplay()
         20000);
     QRect main;
     for (const QString& w : std::as_const(windows))
-        if (const QRect r = geometryOf(w); r.width() > main.width())
+        if (const QRect r = xsession::windowGeometry(display, w); r.width() > main.width())
             main = r;
     const QRect plot(main.topLeft() + reference.Image1->pos(), expected.size());
-
-    xcb_connection_t* connection = xcb_connect(display.toLatin1().constData(), nullptr);
-    auto disconnect = qScopeGuard([connection] { xcb_disconnect(connection); });
-    QVERIFY(!xcb_connection_has_error(connection));
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    auto onScreen = [&] {
-        std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
-            xcb_get_image_reply(connection,
-                                xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, plot.x(), plot.y(),
-                                              plot.width(), plot.height(), ~0u),
-                                nullptr),
-            &std::free);
-        if (!reply || xcb_get_image_data_length(reply.get()) != plot.width() * plot.height() * 4)
-            return QImage();
-        return QImage(xcb_get_image_data(reply.get()), plot.width(), plot.height(), QImage::Format_RGB32).copy();
-    };
+    auto onScreen = [&] { return xsession::grab(display, plot); };
     // Without a window manager the message box is placed over the window's
     // middle, not over the plot's top rows; those are compared then.
     const int rows = firstError.isEmpty() ? expected.height() : 100;

@@ -68,6 +68,8 @@ private slots:
     void formula();
     void csvIsTheSumsArithmetic_data();
     void csvIsTheSumsArithmetic();
+    void csvRowsWorkedByHand_data();
+    void csvRowsWorkedByHand();
     void examplesUseTheLargestScaleThatFits();
     void examplesAreNamedForTheCommandLine();
     void shortestNumberWithoutToChars_data();
@@ -140,6 +142,72 @@ void TestExports::csvIsTheSumsArithmetic()
         QCOMPARE(std::bit_cast<std::uint64_t>(parseDouble(cells[8])), std::bit_cast<std::uint64_t>(sum));
         QCOMPARE(cells[9].toLongLong(), rows[std::size_t(d)]);
     }
+}
+
+void TestExports::csvRowsWorkedByHand_data()
+{
+    // Each term is A sin(((d + phase) x k) degrees); the row is
+    // 300 - round(P x sum), where P = (scale x 290) div 100. Worked out on
+    // paper, with the sines of the angles that a student knows by heart.
+    QTest::addColumn<setup::Setup>("setup");
+    QTest::addColumn<int>("degree");
+    QTest::addColumn<QList<double>>("terms");
+    QTest::addColumn<double>("sum");
+    QTest::addColumn<qint64>("row");
+    const double r3 = std::sqrt(3.0);
+    QTest::newRow("fundamental alone at its crest: row 10")
+        << setup::Setup{} << 90 << QList<double>{1, 0, 0, 0, 0, 0, 0} << 1.0 << qint64(10);
+    QTest::newRow("fundamental alone at its trough: row 590")
+        << setup::Setup{} << 270 << QList<double>{-1, 0, 0, 0, 0, 0, 0} << -1.0 << qint64(590);
+    // sin 270 = -1, sin 450 = 1, sin 630 = -1; 290 x 0.73 = 211.7.
+    QTest::newRow("square at 90")
+        << setup::exampleNamed("square")->setup << 90 << QList<double>{1, 0, -0.33, 0, 0.2, 0, -0.14} << 0.73
+        << qint64(300 - 212);
+    // The 3rd and 7th at phase 180: (90 + 180) x 3 = 810 = 2 x 360 + 90 and
+    // (90 + 180) x 7 = 1890 = 5 x 360 + 90. P = 246 (85 x 290 = 24650);
+    // 246 x 1.17 = 287.82.
+    QTest::newRow("triangle at 90, phases past a turn")
+        << setup::exampleNamed("triangle")->setup << 90 << QList<double>{1, 0, 0.11, 0, 0.04, 0, 0.02} << 1.17
+        << qint64(300 - 288);
+    // (30 + 90) x 2 = 240, 30 x 3 = 90, (30 + 45) x 4 = 300, 30 x 5 = 150,
+    // (30 + 30) x 6 = 360, 30 x 7 = 210. P = 174; the sum is
+    // 0.86 - 3 sqrt(3) / 8 = 0.21048..., and 174 x 0.21048 = 36.62.
+    QTest::newRow("sawtooth at 30, every term")
+        << setup::exampleNamed("sawtooth")->setup << 30
+        << QList<double>{0.5, -r3 / 4, 0.33, -r3 / 8, 0.1, 0, -0.07} << 0.86 - 3 * r3 / 8 << qint64(300 - 37);
+    // (30 - 30) x 2 = 0; (30 + 500) x 7 = 3710 = 10 x 360 + 110, and
+    // sin 110 = cos 20 = 0.93969...; 290 x 1.12412 = 325.99: above the plot.
+    const double cos20 = 0.93969262078590838405;
+    QTest::newRow("off the plot, typed values")
+        << withHarmonics({{2, 150, -30}, {3, 100, 0}, {7, -40, 500}}) << 30
+        << QList<double>{0.5, 0, 1, 0, 0, 0, -0.4 * cos20} << 1.5 - 0.4 * cos20 << qint64(300 - 326);
+    // (90 + 12) x 5 = 510 = 360 + 150; at scale 0 every value is on the zero line.
+    QTest::newRow("typed scale 0")
+        << withHarmonics({{5, 35, 12}}, 0) << 90 << QList<double>{1, 0, 0, 0, 0.175, 0, 0} << 1.175 << qint64(300);
+}
+
+void TestExports::csvRowsWorkedByHand()
+{
+    QFETCH(setup::Setup, setup);
+    QFETCH(int, degree);
+    QFETCH(QList<double>, terms);
+    QFETCH(double, sum);
+    QFETCH(qint64, row);
+    const QList<QByteArray> lines = exporting::csvOf(setup).split('\n');
+    QVERIFY(lines.size() > degree + 1);
+    const QList<QByteArray> cells = lines[degree + 1].trimmed().split(',');
+    QCOMPARE(cells.size(), 10);
+    QCOMPARE(cells[0], QByteArray::number(degree));
+    // The written values are the paper's within rounding: a sine that the
+    // paper has as 0 is a few units of the 19th decimal in the arithmetic.
+    auto near = [](double written, double paper) { return std::abs(written - paper) <= 1e-12; };
+    for (int k = 1; k <= 7; ++k)
+        QVERIFY2(near(parseDouble(cells[k]), terms[k - 1]),
+                 qPrintable(QStringLiteral("harmonic %1: %2, by hand %3").arg(k).arg(QLatin1String(cells[k]))
+                                .arg(terms[k - 1], 0, 'g', 17)));
+    QVERIFY2(near(parseDouble(cells[8]), sum),
+             qPrintable(QStringLiteral("sum %1, by hand %2").arg(QLatin1String(cells[8])).arg(sum, 0, 'g', 17)));
+    QCOMPARE(cells[9].toLongLong(), row);
 }
 
 void TestExports::examplesUseTheLargestScaleThatFits()

@@ -32,13 +32,15 @@ QString firstMismatch(const QImage& grabbed, const QImage& surface, QRgb margin)
 {
     const QImage shown = grabbed.convertToFormat(QImage::Format_RGB32);
     const QImage source = surface.convertToFormat(QImage::Format_RGB32);
+    // Read once: the environment lookup costs more than the comparison itself.
     const qreal scale = requestedScale();
+    const bool whole = wholeScale();
     const int factor = int(scale);
     const QRect target(QPoint(0, 0), source.size() * scale);
     for (int y = 0; y < shown.height(); ++y) {
         for (int x = 0; x < shown.width(); ++x) {
             const bool inside = target.contains(x, y);
-            if (inside && !wholeScale()) {
+            if (inside && !whole) {
                 if (shown.pixel(x, y) == margin)
                     return QStringLiteral("device pixel (%1, %2) of the plot shows the margin").arg(x).arg(y);
                 continue;

@@ -5,7 +5,9 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -20,16 +22,35 @@ Pixels clipped(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y
     return out;
 }
 
-// Every pixel of the whole line, kept when it is on the raster: slow, and
-// only for short lines, but free of any clipping arithmetic.
+// The line as geometry, pixel by pixel: one pixel for each step along the
+// longer axis, the start pixel drawn and the end pixel not; across it, the
+// pixel nearest to the ideal line, a tie going away from the start; kept when
+// it is on the raster. Slow and only for short lines, and it shares nothing
+// with the rasteriser: no walk, no rounding formula, no clipping.
 Pixels reference(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, int w, int h)
 {
-    const raster::LineWalk walk = raster::walkOf(x1, y1, x2, y2);
+    const std::int64_t dx = x2 - x1, dy = y2 - y1;
+    const std::int64_t lx = dx < 0 ? -dx : dx, ly = dy < 0 ? -dy : dy;
+    const std::int64_t steps = std::max(lx, ly);
+    auto sign = [](std::int64_t d) { return d > 0 ? 1 : d < 0 ? -1 : 0; };
+    // At step i the ideal line is i x length / steps along an axis: the
+    // whole number nearest to it, by comparing distances.
+    auto nearest = [steps](std::int64_t i, std::int64_t length) {
+        const std::int64_t ideal = i * length;   // in units of 1 / steps
+        std::int64_t best = 0, bestDistance = -1;
+        for (std::int64_t j = ideal / steps - 1; j <= ideal / steps + 2; ++j) {
+            const std::int64_t distance = std::abs(j * steps - ideal);
+            if (j >= 0 && (bestDistance < 0 || distance < bestDistance || (distance == bestDistance && j > best))) {
+                best = j;
+                bestDistance = distance;
+            }
+        }
+        return best;
+    };
     Pixels out;
-    for (std::uint64_t i = 0; i < walk.count(); ++i) {
-        const std::int64_t major = walk.majorStart + walk.majorStep * std::int64_t(i);
-        const std::int64_t minor = walk.minorStart + walk.minorStep * std::int64_t(walk.minorOffset(i));
-        const std::int64_t x = walk.xMajor ? major : minor, y = walk.xMajor ? minor : major;
+    for (std::int64_t i = 0; i < steps; ++i) {
+        const std::int64_t x = x1 + sign(dx) * (lx == steps ? i : nearest(i, lx));
+        const std::int64_t y = y1 + sign(dy) * (ly == steps ? i : nearest(i, ly));
         if (x >= 0 && x < w && y >= 0 && y < h)
             out.emplace_back(int(x), int(y));
     }
@@ -86,7 +107,8 @@ void TestLineRaster::pixelRule()
 
 void TestLineRaster::matchesUnclippedLine()
 {
-    // Random short lines around and across a small raster, every direction.
+    // Random short lines around and across a small raster, every direction,
+    // against the geometry.
     QRandomGenerator rng(20261222);
     for (int n = 0; n < 20000; ++n) {
         const std::int64_t x1 = rng.bounded(-60, 100), y1 = rng.bounded(-60, 90);

@@ -85,12 +85,17 @@ void TestNoSound::noServerUnchecksAndSaysWhy()
 }
 
 // No server to be found: an empty runtime directory and home, no server
-// named, no X server to name one, and no daemon started on demand.
+// named in the environment, no X server to name one, and no daemon started
+// on demand. The client's own list would go on to the system-wide server's
+// socket, which is the machine's: the configuration names a socket in the
+// empty folder in its place.
 int main(int argc, char* argv[])
 {
     QTemporaryDir nowhere;
     QFile conf(nowhere.filePath(QStringLiteral("client.conf")));
-    if (!conf.open(QIODevice::WriteOnly) || conf.write("autospawn = no\n") < 0)
+    const QByteArray settings =
+        "autospawn = no\ndefault-server = unix:" + QFile::encodeName(nowhere.filePath(QStringLiteral("native"))) + "\n";
+    if (!conf.open(QIODevice::WriteOnly) || conf.write(settings) < 0)
         return 1;
     conf.close();
     qputenv("XDG_RUNTIME_DIR", nowhere.path().toLocal8Bit());

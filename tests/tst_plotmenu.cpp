@@ -436,12 +436,17 @@ void TestPlotMenu::shortcutsNeverLeave()
         focus->setFocus();
         QTRY_VERIFY(focus->hasFocus());
         DialogScript script({cancel()});
-        QTimer::singleShot(300, [] {
+        // The plot's menu, where the key opens it, is closed once it shows.
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
             if (QWidget* popup = QApplication::activePopupWidget())
                 popup->close();
         });
+        closer.start(20);
         QTest::keyClick(focus, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QTest::qWait(400);
+        // Until what the key opened is closed, and what it queued has run.
+        QTRY_VERIFY(!QApplication::activePopupWidget() && !QApplication::activeModalWidget());
+        QCoreApplication::processEvents();
         QVERIFY2(form.isVisible(), where);
     }
 }

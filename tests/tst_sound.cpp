@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 Q_DECLARE_METATYPE(setup::Setup)
@@ -57,6 +59,8 @@ private slots:
     void spectrumHasTheBoxAmplitudes();
     void wholeDegreesSoundAsThePlotDraws_data();
     void wholeDegreesSoundAsThePlotDraws();
+    void samplesFollowTheWaveOfTime_data();
+    void samplesFollowTheWaveOfTime();
     void phasesMoveTheHarmonic_data();
     void phasesMoveTheHarmonic();
     void blocksJoinAsOneStream_data();
@@ -114,6 +118,48 @@ void TestSound::wholeDegreesSoundAsThePlotDraws()
     QVERIFY(largest <= 0.5);
     if (peak > 0)
         QCOMPARE(float(largest), float(peak));
+}
+
+void TestSound::samplesFollowTheWaveOfTime_data()
+{
+    QTest::addColumn<setup::Setup>("setup");
+    QTest::addColumn<qint64>("first");
+    for (const setup::Example& e : setup::examples())
+        QTest::newRow(e.name) << e.setup << qint64(0);
+    QTest::newRow("sawtooth, an hour and a bit in") << setup::exampleNamed("sawtooth")->setup << qint64(172800017);
+    QTest::newRow("clipped: every harmonic at 100") << withAmplitudes(100, {100, 100, 100, 100, 100, 100}) << qint64(0);
+    QTest::newRow("negative phases, scale 45")
+        << withAmplitudes(45, {20, 0, 35, 0, 10, 60}, {-90, 0, -179, 0, 33, -1}) << qint64(48000 * 7 + 3);
+    QTest::newRow("scale 0 is silence") << withAmplitudes(0, {50, 0, 0, 0, 0, 0}) << qint64(0);
+}
+
+void TestSound::samplesFollowTheWaveOfTime()
+{
+    // The sound written as a listener's physics has it, in seconds and
+    // radians: the fundamental at 220 Hz and unit amplitude, harmonic k at
+    // k x 220 Hz with amplitude percent / 100 and its phase in degrees of the
+    // fundamental; scaled as the plot scales it, (scale x 290) div 100
+    // pixels per unit over a 300-pixel half height, clipped to it, and at
+    // half of full scale.
+    QFETCH(setup::Setup, setup);
+    QFETCH(qint64, first);
+    const double pi = std::acos(-1.0);
+    const double pixels = double(setup.scale * 290 / 100);
+    auto expected = [&](qint64 n) {
+        const double t = double(n) / 48000.0;
+        double wave = std::sin(2 * pi * 220 * t);
+        for (int k = 2; k <= 7; ++k)
+            wave += setup.amplitude[k - 2] / 100.0 * std::sin(k * (2 * pi * 220 * t + setup.phase[k - 2] * pi / 180));
+        return 0.5 * std::clamp(pixels * wave / 300, -1.0, 1.0);
+    };
+    std::vector<float> samples(4800);
+    sound::fillSamples(sound::voiceOf(setup), first, samples);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double want = expected(first + qint64(i));
+        if (std::abs(samples[i] - want) > 1e-6)
+            QFAIL(qPrintable(QStringLiteral("sample %1: %2, the wave gives %3")
+                                 .arg(first + qint64(i)).arg(samples[i]).arg(want)));
+    }
 }
 
 void TestSound::phasesMoveTheHarmonic_data()

@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -52,12 +53,14 @@ void holdFor(int ms)
     loop.exec();
 }
 
-void typeText(QWidget* w, const QString& text)
+// One key event a character, as a keyboard sends them (keyClicks takes ASCII
+// only): each with the key and the modifiers held.
+void typeText(QWidget* w, const QString& text, Qt::Key key = Qt::Key_unknown,
+              Qt::KeyboardModifiers held = Qt::NoModifier)
 {
-    // One key event a character, as a keyboard sends them; keyClicks takes ASCII only.
     for (QChar c : text) {
-        QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Press, w, key, QString(c), held);
+        QTest::sendKeyEvent(QTest::Release, w, key, QString(c), held);
     }
 }
 
@@ -87,8 +90,6 @@ private slots:
     void leavingWithoutMovingTheFocus_data();
     void leavingWithoutMovingTheFocus();
     void pastedTextIsNotFiltered();
-    void chordsTypeOnlyWhatTheFilterTakes_data();
-    void chordsTypeOnlyWhatTheFilterTakes();
     void wheelSteps_data();
     void wheelSteps();
 };
@@ -350,43 +351,6 @@ void TestSpinEdit::holdingRepeats()
     QCOMPARE(f.form.Image1->Canvas().image() != before, after != "0");
 }
 
-void TestSpinEdit::typingIsFiltered_data()
-{
-    QTest::addColumn<QString>("locale");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("beeps");
-    QTest::newRow("digits and signs") << "C" << "-+12" << "0-+12" << 0;
-    QTest::newRow("letter") << "C" << "a" << "0" << 1;
-    QTest::newRow("blank") << "C" << " " << "0" << 1;
-    QTest::newRow("point where it separates decimals") << "C" << "." << "0." << 0;
-    QTest::newRow("comma where it does not") << "C" << "," << "0" << 1;
-    QTest::newRow("comma in Spanish") << "es_ES" << "," << "0," << 0;
-    QTest::newRow("point in Spanish") << "es_ES" << "." << "0" << 1;
-    QTest::newRow("arabic-indic digit") << "C" << QString(QChar(0x0663)) << "0" << 1;
-    QTest::newRow("ordinal sign") << "C" << QString(QChar(0x00BA)) << "0" << 1;
-    QTest::newRow("mixed") << "C" << "1x2" << "012" << 1;
-}
-
-void TestSpinEdit::typingIsFiltered()
-{
-    QFETCH(QString, locale);
-    QFETCH(QString, typed);
-    QFETCH(QString, text);
-    QFETCH(int, beeps);
-    QLocale::setDefault(QLocale(locale));
-    LiveForm f;
-    QVERIFY(QTest::qWaitForWindowActive(&f.form));
-    TSpinEdit* box = f.form.SpEd3A;
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_End);
-    const int before = platform::beepCount();
-    typeText(box, typed);
-    QLocale::setDefault(QLocale::c());
-    QCOMPARE(box->text(), text);
-    QCOMPARE(platform::beepCount() - before, beeps);
-}
-
 void TestSpinEdit::editingKeysWork()
 {
     LiveForm f;
@@ -551,54 +515,70 @@ void TestSpinEdit::pastedTextIsNotFiltered()
     QCOMPARE(f.pixelAt(90, 300 - 29), clNavy);   // drawn at the minimum scale
 }
 
-void TestSpinEdit::chordsTypeOnlyWhatTheFilterTakes_data()
+void TestSpinEdit::typingIsFiltered_data()
 {
-    // Each chord with the text an X server gives it: held Alt or Super leaves
-    // the character as typed, Ctrl turns a letter into its control character,
+    // What a keyboard sends: the key, the modifiers held and the text it
+    // types, one key event a character. Held Alt or Super leaves the
+    // character as typed, Ctrl turns a letter into its control character,
     // and AltGr on Windows arrives as Ctrl+Alt with the character it types.
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("beeps");
-    const int alt = Qt::AltModifier, super = Qt::MetaModifier, shift = Qt::ShiftModifier;
+    const int none = Qt::NoModifier, alt = Qt::AltModifier, super = Qt::MetaModifier, shift = Qt::ShiftModifier;
     const int ctrl = Qt::ControlModifier;
-    QTest::newRow("Alt+Z") << alt << int(Qt::Key_Z) << "z" << "0" << 1;
-    QTest::newRow("Super+Z") << super << int(Qt::Key_Z) << "z" << "0" << 1;
-    QTest::newRow("Alt+Shift+Q") << alt + shift << int(Qt::Key_Q) << "Q" << "0" << 1;
-    QTest::newRow("Ctrl+Alt+Z as AltGr") << ctrl + alt << int(Qt::Key_Z) << "z" << "0" << 1;
-    QTest::newRow("Ctrl+Alt+2 as AltGr giving @") << ctrl + alt << int(Qt::Key_At) << "@" << "0" << 1;
-    QTest::newRow("Super+Shift+blank") << super + shift << int(Qt::Key_Space) << " " << "0" << 1;
-    QTest::newRow("Alt+5") << alt << int(Qt::Key_5) << "5" << "05" << 0;
-    QTest::newRow("Super+7") << super << int(Qt::Key_7) << "7" << "07" << 0;
-    QTest::newRow("Ctrl+Alt+5") << ctrl + alt << int(Qt::Key_5) << "5" << "05" << 0;
-    QTest::newRow("Alt+minus") << alt << int(Qt::Key_Minus) << "-" << "0-" << 0;
-    QTest::newRow("Alt+Shift+plus") << alt + shift << int(Qt::Key_Plus) << "+" << "0+" << 0;
-    QTest::newRow("Ctrl+Z undoes nothing, quietly") << ctrl << int(Qt::Key_Z) << "\x1a" << "0" << 0;
-    QTest::newRow("Ctrl+Shift+Z with its letter, quietly") << ctrl + shift << int(Qt::Key_Z) << "Z" << "0" << 0;
-    QTest::newRow("keypad 4") << int(Qt::KeypadModifier) << int(Qt::Key_4) << "4" << "04" << 0;
+    const int text = Qt::Key_unknown;   // a character with no key of its own
+    QTest::newRow("digits and signs") << "C" << none << text << "-+12" << "0-+12" << 0;
+    QTest::newRow("letter") << "C" << none << text << "a" << "0" << 1;
+    QTest::newRow("blank") << "C" << none << text << " " << "0" << 1;
+    QTest::newRow("point where it separates decimals") << "C" << none << text << "." << "0." << 0;
+    QTest::newRow("comma where it does not") << "C" << none << text << "," << "0" << 1;
+    QTest::newRow("comma in Spanish") << "es_ES" << none << text << "," << "0," << 0;
+    QTest::newRow("point in Spanish") << "es_ES" << none << text << "." << "0" << 1;
+    QTest::newRow("arabic-indic digit") << "C" << none << text << QString(QChar(0x0663)) << "0" << 1;
+    QTest::newRow("ordinal sign") << "C" << none << text << QString(QChar(0x00BA)) << "0" << 1;
+    QTest::newRow("mixed") << "C" << none << text << "1x2" << "012" << 1;
+    QTest::newRow("Alt+Z") << "C" << alt << int(Qt::Key_Z) << "z" << "0" << 1;
+    QTest::newRow("Super+Z") << "C" << super << int(Qt::Key_Z) << "z" << "0" << 1;
+    QTest::newRow("Alt+Shift+Q") << "C" << alt + shift << int(Qt::Key_Q) << "Q" << "0" << 1;
+    QTest::newRow("Ctrl+Alt+Z as AltGr") << "C" << ctrl + alt << int(Qt::Key_Z) << "z" << "0" << 1;
+    QTest::newRow("Ctrl+Alt+2 as AltGr giving @") << "C" << ctrl + alt << int(Qt::Key_At) << "@" << "0" << 1;
+    QTest::newRow("Super+Shift+blank") << "C" << super + shift << int(Qt::Key_Space) << " " << "0" << 1;
+    QTest::newRow("Alt+5") << "C" << alt << int(Qt::Key_5) << "5" << "05" << 0;
+    QTest::newRow("Super+7") << "C" << super << int(Qt::Key_7) << "7" << "07" << 0;
+    QTest::newRow("Ctrl+Alt+5") << "C" << ctrl + alt << int(Qt::Key_5) << "5" << "05" << 0;
+    QTest::newRow("Alt+minus") << "C" << alt << int(Qt::Key_Minus) << "-" << "0-" << 0;
+    QTest::newRow("Alt+Shift+plus") << "C" << alt + shift << int(Qt::Key_Plus) << "+" << "0+" << 0;
+    QTest::newRow("Ctrl+Z undoes nothing, quietly") << "C" << ctrl << int(Qt::Key_Z) << "\x1a" << "0" << 0;
+    QTest::newRow("Ctrl+Shift+Z with its letter, quietly") << "C" << ctrl + shift << int(Qt::Key_Z) << "Z" << "0" << 0;
+    QTest::newRow("keypad 4") << "C" << int(Qt::KeypadModifier) << int(Qt::Key_4) << "4" << "04" << 0;
+    // A chord in Spanish takes the comma as a digit key does.
+    QTest::newRow("Alt+comma in Spanish") << "es_ES" << alt << int(Qt::Key_Comma) << "," << "0," << 0;
 }
 
-void TestSpinEdit::chordsTypeOnlyWhatTheFilterTakes()
+void TestSpinEdit::typingIsFiltered()
 {
+    QFETCH(QString, locale);
     QFETCH(int, modifiers);
     QFETCH(int, key);
     QFETCH(QString, typed);
     QFETCH(QString, text);
     QFETCH(int, beeps);
+    QLocale::setDefault(QLocale(locale));
+    auto restoreLocale = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
     LiveForm f;
     QVERIFY(QTest::qWaitForWindowActive(&f.form));
     TSpinEdit* box = f.form.SpEd3A;
     box->setFocus();
     QTest::keyClick(box, Qt::Key_End);
     const int before = platform::beepCount();
-    const auto held = Qt::KeyboardModifiers::fromInt(modifiers);
-    QTest::sendKeyEvent(QTest::Press, box, Qt::Key(key), typed, held);
-    QTest::sendKeyEvent(QTest::Release, box, Qt::Key(key), typed, held);
+    typeText(box, typed, Qt::Key(key), Qt::KeyboardModifiers::fromInt(modifiers));
     QCOMPARE(box->text(), text);
     QCOMPARE(platform::beepCount() - before, beeps);
-    // Only a change of the text redraws the sum.
-    QCOMPARE(f.changes, text == QLatin1String("0") ? 0 : 1);
+    // Each character taken is one change of the text, and one redraw of the sum.
+    QCOMPARE(f.changes, int(text.size()) - 1);
     QVERIFY(f.form.isVisible());
 }
 

@@ -5,13 +5,13 @@
 #include "window/SetupBoxes.h"
 #include "window/Unit1.h"
 
+#include "support/XSession.h"
+
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
+#include <QDeadlineTimer>
 #include <QProcess>
-#include <QScreen>
 #include <QStyle>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -25,20 +25,7 @@
 
 namespace {
 
-// Runs a tool on this test's X server, or on the one display names.
-QString runTool(const QStringList& args, int timeoutMs = 10000, const QString& display = {})
-{
-    QProcess p;
-    if (!display.isEmpty()) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", display);
-        p.setProcessEnvironment(env);
-    }
-    p.start(QStringLiteral("xdotool"), args);
-    if (!p.waitForFinished(timeoutMs))
-        return {};
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-}
+using xsession::XServer;
 
 // The running program, its window and the window's place on the screen.
 struct Program {
@@ -46,11 +33,15 @@ struct Program {
     QString window;
     QPoint origin;
     QSize size;
-    // Another X server than the test's own, and variables such as a scale factor.
+    // Another X server than the test's own, and variables such as a scale
+    // factor, with the factor they give.
     QString display;
     QStringList environment;
+    qreal scale = 1;
+    // Why start() failed.
+    QString why;
 
-    QString tool(const QStringList& args) const { return runTool(args, 10000, display); }
+    QString tool(const QStringList& args) const { return xsession::xdotool(display, args); }
 
     bool start()
     {
@@ -64,62 +55,41 @@ struct Program {
         process.start(QStringLiteral(VELMORA_EXE), {});
         if (!process.waitForStarted())
             return false;
-        for (int i = 0; i < 100 && window.isEmpty(); ++i) {
-            window = tool({"search", "--onlyvisible", "--name", "VELMORA"}).section('\n', 0, 0);
-            if (window.isEmpty())
-                QTest::qWait(100);
-        }
-        if (window.isEmpty())
+        window = xsession::waitForWindow(display, QStringLiteral("VELMORA"));
+        if (window.isEmpty()) {
+            why = QStringLiteral("no window shown");
             return false;
-        const QStringList shell = tool({"getwindowgeometry", "--shell", window}).split('\n');
-        int x = -1, y = -1;
-        for (const QString& line : shell) {
-            if (line.startsWith("X="))
-                x = line.mid(2).toInt();
-            if (line.startsWith("Y="))
-                y = line.mid(2).toInt();
-            if (line.startsWith("WIDTH="))
-                size.setWidth(line.mid(6).toInt());
-            if (line.startsWith("HEIGHT="))
-                size.setHeight(line.mid(7).toInt());
         }
-        origin = QPoint(x, y);
-        // Let the first frame reach the screen before anything is compared.
-        QTest::qWait(500);
-        return x >= 0 && y >= 0;
+        // Until the first frame is on the screen: the plot's corner is
+        // green. A window manager may still be placing the window meanwhile.
+        const QDeadlineTimer deadline(10000);
+        for (;;) {
+            const QRect g = xsession::windowGeometry(display, window);
+            origin = g.topLeft();
+            size = g.size();
+            const QRect corner(origin + QPoint(int(32 * scale), int(16 * scale)), QSize(1, 1));
+            const QImage shot = g.isEmpty() ? QImage() : xsession::grab(display, corner);
+            if (!shot.isNull() && shot.pixel(0, 0) == qRgb(0, 128, 0))
+                return true;
+            if (deadline.hasExpired() || process.state() != QProcess::Running) {
+                why = QStringLiteral("window %1 at %2,%3 %4x%5, the plot's corner %6, the program %7")
+                          .arg(window).arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
+                          .arg(shot.isNull() ? QStringLiteral("not on the screen")
+                                             : QColor(shot.pixel(0, 0)).name())
+                          .arg(process.state() == QProcess::Running ? QStringLiteral("running")
+                                                                    : QStringLiteral("ended"));
+                return false;
+            }
+            QTest::qWait(20);
+        }
     }
 
-    void click(const QRect& control, int button = 1)
-    {
-        const QPoint c = origin + control.center();
-        // A move with --sync waits for the pointer to move: not where it already is.
-        if (tool({"getmouselocation", "--shell"}).section('\n', 0, 1) !=
-            QStringLiteral("X=%1\nY=%2").arg(c.x()).arg(c.y()))
-            tool({"mousemove", "--sync", QString::number(c.x()), QString::number(c.y())});
-        tool({"click", QString::number(button)});
-    }
+    void click(const QRect& control, int button = 1) { xsession::clickAt(display, origin + control.center(), button); }
 
     // The whole screen of the program's X server.
-    QImage screen() const
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        if (!display.isEmpty())
-            env.insert("DISPLAY", display);
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral("import"), {"-window", "root", "png:-"});
-        if (!p.waitForFinished(20000))
-            return {};
-        return QImage::fromData(p.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
-    }
+    QImage screen() const { return xsession::grabScreen(display); }
 
-    QImage plotOnScreen() const
-    {
-        const QRect plot(origin + QPoint(32, 16), QSize(973, 600));
-        return QGuiApplication::primaryScreen()->grabWindow(0, plot.x(), plot.y(), plot.width(), plot.height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    }
+    QImage plotOnScreen() const { return xsession::grab(display, QRect(origin + QPoint(32, 16), QSize(973, 600))); }
 
     bool endsWithExitCodeZero()
     {
@@ -133,74 +103,6 @@ struct Program {
         if (process.state() != QProcess::NotRunning) {
             process.kill();
             process.waitForFinished();
-        }
-    }
-};
-
-// An X server of its own, for a screen of another size than the test's, and
-// a window manager on it where one matters.
-struct XServer {
-    QProcess xvfb;
-    QProcess wm;
-    QString display;
-
-    QTemporaryDir config;
-
-    // titleFont, in points, makes the title bars higher than the stored
-    // layout expects; 0 keeps the window manager's own.
-    bool start(QSize screen, bool windowManager, int titleFont = 0)
-    {
-        xvfb.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0",
-                                            QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
-                                            "-nolisten", "tcp"});
-        if (!xvfb.waitForStarted() || !xvfb.waitForReadyRead(10000))
-            return false;
-        display = ":" + QString::fromLatin1(xvfb.readLine().trimmed());
-        if (!windowManager)
-            return true;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", display);
-        wm.setProcessEnvironment(env);
-        QStringList args{"--sm-disable"};
-        if (titleFont > 0) {
-            QFile rc(config.filePath(QStringLiteral("rc.xml")));
-            if (!rc.open(QIODevice::WriteOnly))
-                return false;
-            QByteArray font;
-            for (const char* place : {"ActiveWindow", "InactiveWindow"})
-                font += QByteArray("<font place=\"") + place + "\"><size>" + QByteArray::number(titleFont) +
-                        "</size></font>";
-            rc.write("<?xml version=\"1.0\"?><openbox_config xmlns=\"http://openbox.org/3.4/rc\"><theme>" +
-                     font + "</theme></openbox_config>");
-            rc.close();
-            args << "--config-file" << rc.fileName();
-        }
-        wm.start(QStringLiteral("openbox"), args);
-        if (!wm.waitForStarted())
-            return false;
-        // Until it manages the screen: it then names itself on the root window.
-        for (int i = 0; i < 100; ++i) {
-            QProcess p;
-            p.setProcessEnvironment(env);
-            p.start(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"});
-            p.waitForFinished();
-            if (p.readAllStandardOutput().contains("window id"))
-                return true;
-            QTest::qWait(100);
-        }
-        return false;
-    }
-
-    ~XServer()
-    {
-        for (QProcess* p : {&wm, &xvfb}) {
-            if (p->state() != QProcess::NotRunning) {
-                p->terminate();
-                if (!p->waitForFinished(5000)) {
-                    p->kill();
-                    p->waitForFinished();
-                }
-            }
         }
     }
 };
@@ -259,8 +161,8 @@ void TestXWindow::plotOnScreenIsTheSurface()
     QVERIFY(withFundamental != grid);
 
     Program velmora;
-    QVERIFY(velmora.start());
-    QCOMPARE(velmora.plotOnScreen(), grid);
+    QVERIFY2(velmora.start(), qPrintable(velmora.why));
+    QTRY_COMPARE(velmora.plotOnScreen(), grid);
 
     velmora.click(reference.BtDibu->geometry());
     QTRY_COMPARE(velmora.plotOnScreen(), withFundamental);
@@ -282,15 +184,15 @@ void TestXWindow::leavingEndsWithZero()
 {
     QFETCH(QString, how);
     Program velmora;
-    QVERIFY(velmora.start());
+    QVERIFY2(velmora.start(), qPrintable(velmora.why));
     if (how == "click") {
         velmora.click(QRect(936, 704, 75, 25));
     } else if (how == "close") {
         sendDeleteWindow(velmora.window);
     } else {
         // Without a window manager the window is active once it has the input focus.
-        runTool({"windowfocus", "--sync", velmora.window});
-        runTool({"key", "--window", velmora.window, how});
+        xsession::xdotool({}, {"windowfocus", "--sync", velmora.window});
+        xsession::xdotool({}, {"key", "--window", velmora.window, how});
     }
     QVERIFY(velmora.endsWithExitCodeZero());
 }
@@ -382,20 +284,14 @@ void TestXWindow::labelsStandOnTheirGridLines()
         if (!x.start(QSize(3200, 2400), false))
             return false;
         Program velmora;
-        velmora.display = x.display;
+        velmora.display = x.display();
         velmora.environment = {setting};
+        velmora.scale = f;
         if (!velmora.start())
             return false;
         origin = velmora.origin;
-        // Until the first frame is on the screen: the plot's corner is green.
-        const QPoint corner = origin + QPoint(int(32 * f), int(16 * f));
-        for (int i = 0; i < 50; ++i) {
-            shot = velmora.screen();
-            if (!shot.isNull() && shot.rect().contains(corner) && shot.pixel(corner) == qRgb(0, 128, 0))
-                return true;
-            QTest::qWait(100);
-        }
-        return false;
+        shot = velmora.screen();
+        return !shot.isNull();
     };
     static Readings atOne;
     if (atOne.lines.isEmpty()) {
@@ -445,7 +341,7 @@ void TestXWindow::middleClickOnAnArrowPastesNothing()
     // This process owns the X selection that a middle click pastes.
     QGuiApplication::clipboard()->setText(QStringLiteral("5"), QClipboard::Selection);
     Program velmora;
-    QVERIFY(velmora.start());
+    QVERIFY2(velmora.start(), qPrintable(velmora.why));
     // The arrows fill the box's right 15 pixels inside its frame, the up
     // arrow the upper half; a box not yet shown has not placed them.
     const QRect box = reference.SpEd3A->geometry();
@@ -478,7 +374,7 @@ void TestXWindow::chordsInABox()
     TForm1 reference;
     const QImage grid = reference.Image1->Canvas().image();
     Program velmora;
-    QVERIFY(velmora.start());
+    QVERIFY2(velmora.start(), qPrintable(velmora.why));
     velmora.tool({"windowfocus", "--sync", velmora.window});
     velmora.click(reference.SpEd3A->geometry());   // the focus, and the text stays
     velmora.tool({"key", chord});
@@ -499,50 +395,36 @@ void TestXWindow::plotMenuByRightClickAndKeyboard()
     const QImage triangle = reference.Image1->Canvas().image().copy();
 
     Program velmora;
-    QVERIFY(velmora.start());
+    QVERIFY2(velmora.start(), qPrintable(velmora.why));
     const QPoint at = velmora.origin + QPoint(32 + 300, 16 + 200);
-    runTool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
-    runTool({"click", "3"});
+    xsession::xdotool({}, {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+    xsession::xdotool({}, {"click", "3"});
     // The menu is a window of its own at the pointer.
-    QString menu;
-    for (int i = 0; i < 50 && menu.isEmpty(); ++i) {
-        const QStringList shown = runTool({"search", "--onlyvisible", "--pid", QString::number(velmora.process.processId()),
-                                           "--name", ""}).split('\n');
-        for (const QString& w : shown)
-            if (!w.isEmpty() && w != velmora.window)
-                menu = w;
-        if (menu.isEmpty())
-            QTest::qWait(100);
-    }
-    QVERIFY2(!menu.isEmpty(), "no menu opened on the right click");
+    auto menu = [&velmora] {
+        const QStringList shown =
+            xsession::findWindows({}, {"--pid", QString::number(velmora.process.processId()), "--name", ""});
+        return shown.size() > 1 || (shown.size() == 1 && shown.first() != velmora.window);
+    };
+    QTRY_VERIFY2(menu(), "no menu opened on the right click");
     // Past the sound item to Ejemplos, into its submenu, down to the second example.
     for (const char* key : {"Down", "Down", "Right", "Down", "Return"})
-        runTool({"key", key});
+        xsession::xdotool({}, {"key", key});
     QTRY_COMPARE(velmora.plotOnScreen(), triangle);
 }
 
 // The X server is started before the application, which connects to it.
 int main(int argc, char* argv[])
 {
-    QProcess xvfb;
-    xvfb.setProcessChannelMode(QProcess::SeparateChannels);
-    xvfb.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    if (!xvfb.waitForStarted() || !xvfb.waitForReadyRead(10000)) {
-        std::fprintf(stderr, "Xvfb did not start\n");
+    XServer x;
+    if (!x.start()) {
+        std::fprintf(stderr, "%s\n", qPrintable(x.why()));
         return 1;
     }
-    const QByteArray display = ":" + xvfb.readLine().trimmed();
-    qputenv("DISPLAY", display);
+    qputenv("DISPLAY", x.display().toLatin1());
     qputenv("QT_QPA_PLATFORM", "xcb");
-    int rc;
-    {
-        QApplication app(argc, argv);
-        TestXWindow test;
-        rc = QTest::qExec(&test, argc, argv);
-    }
-    xvfb.terminate();
-    xvfb.waitForFinished();
-    return rc;
+    QApplication app(argc, argv);
+    TestXWindow test;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "tst_xwindow.moc"

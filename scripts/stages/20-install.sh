@@ -231,13 +231,16 @@ file "$root/usr/bin/velmora" | grep -q 'stripped' && ! file "$root/usr/bin/velmo
 tests/runpath/check_runpath.sh "$root/usr/bin/velmora" "$BUILD_DIR/tests/runpath/libQt6Widgets.so.6"
 
 # The installed binary starts and keeps running until it is told to stop.
-rc=0
-QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/bin/velmora" || rc=$?
-[ "$rc" = 124 ] || fail "the installed binary ended with status $rc within 3 seconds"
+. tests/support/run_until_started.sh
+run_until_started "$work" "$root/usr/bin/velmora" || fail "the installed binary did not run"
 echo "installed binary ran offscreen until stopped"
 
 mkdir -p "$work/shots"
-xvfb-run -a -s "-screen 0 2400x1800x24" bash "$0" --on-x "$root" "$work/shots"
+. tests/support/xsession.sh
+trap 'xsession_stop; rm -rf "$work"' EXIT
+xsession_start 2400x1800x24
+bash "$0" --on-x "$root" "$work/shots"
+xsession_stop
 if [ -n "${VELMORA_SCREENSHOT:-}" ]; then
     cp "$work/shots/start.png" "$VELMORA_SCREENSHOT"
 fi

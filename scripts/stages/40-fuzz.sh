@@ -22,21 +22,43 @@ export ASAN_OPTIONS=detect_leaks=1:leak_check_at_exit=0:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
 
-status=0
-summary=()
+targets=(fuzz_spintext fuzz_canvas fuzz_sum fuzz_setupfile)
 mkdir -p "$dir/artifacts"
-for target in fuzz_spintext fuzz_canvas fuzz_sum fuzz_setupfile; do
+rm -f "$dir"/*.status
+# One target: its log, and its status in a file of its own.
+fuzz() {
+    local target=$1
     # New inputs go to a scratch corpus, so the seeds in the tree stay as they are.
-    work="$dir/corpus/$target"
+    local work="$dir/corpus/$target" rc=0
     mkdir -p "$work"
-    log="$dir/$target.log"
-    echo "--- $target (${seconds}s)"
-    rc=0
     "$dir/tests/fuzz/$target" "$work" "tests/fuzz/corpus/$target" \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
-        -artifact_prefix="$dir/artifacts/$target-" >"$log" 2>&1 || rc=$?
+        -artifact_prefix="$dir/artifacts/$target-" >"$dir/$target.log" 2>&1 || rc=$?
+    echo "$rc" >"$dir/$target.status"
+}
+
+# Side by side, as many at once as there are cores to run them: each target
+# gets the same time as when they ran one after another.
+echo "--- ${targets[*]} (${seconds}s each, ${jobs} at once)"
+running=0
+for target in "${targets[@]}"; do
+    if [ "$running" -ge "$jobs" ]; then
+        wait -n || true
+        running=$((running - 1))
+    fi
+    fuzz "$target" &
+    running=$((running + 1))
+done
+wait
+
+status=0
+summary=()
+for target in "${targets[@]}"; do
+    log="$dir/$target.log"
+    rc=$(cat "$dir/$target.status" 2>/dev/null || echo missing)
     runs=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$log" | tail -1)
-    if [ "$rc" -ne 0 ] || [ -z "$runs" ]; then
+    echo "--- $target"
+    if [ "$rc" != 0 ] || [ -z "$runs" ]; then
         tail -60 "$log"
         echo "$target failed (exit $rc); log: $log" >&2
         summary+=("$target: FAILED")

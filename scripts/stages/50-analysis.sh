@@ -8,7 +8,9 @@ cd "$(dirname "$0")/../.."
 dir=${VELMORA_ANALYSIS_DIR:-build-analysis}
 jobs=${JOBS:-$(nproc)}
 
-# clang-tidy reads the compile commands; the generated moc sources must exist.
+# clang-tidy reads the compile commands; the library's generated moc sources
+# must exist. The program's own moc step is left out: main.cpp declares no
+# QObject, and that step waits for the whole library to be compiled.
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCH=OFF \
     -DVELMORA_BUILD_FUZZ=OFF -DVELMORA_SANITIZE=OFF >/dev/null

@@ -7,18 +7,9 @@ program=$(readlink -f "$1")
 here=$(dirname "$(readlink -f "$0")")
 
 if [ "${2:-}" != --in-session ]; then
-    work=$(mktemp -d)
-    xvfb_pid=
-    trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.1
-    done
-    [ -s "$work/display" ] || { echo "run.sh: Xvfb did not start" >&2; exit 1; }
-    export DISPLAY=:$(head -n 1 "$work/display")
-    exec 3>&-
+    . "$here/../support/xsession.sh"
+    trap xsession_stop EXIT
+    xsession_start
     # A session bus of its own, which ends with the command it runs.
     dbus-run-session -- "$0" "$1" --in-session
     exit

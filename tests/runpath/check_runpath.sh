@@ -32,19 +32,16 @@ cp "$fake" "$work/cwd/libQt6Widgets.so.6"
 cp "$program" "$work/bin/velmora"
 cp "$fake" "$work/bin/libQt6Widgets.so.6"
 
+. "$(dirname "$(readlink -f "$0")")/../support/run_until_started.sh"
+
 # The fake, which hands every symbol on to the real library, is loaded and
 # marks the folder when the loader is told to look there.
-rc=0
-(cd "$work/cwd" && LD_LIBRARY_PATH=$work/cwd QT_QPA_PLATFORM=offscreen timeout 2 "$program") || rc=$?
-[ "$rc" = 124 ] && [ -e "$work/cwd/loaded-from-here" ] ||
-    fail "the fake library, on LD_LIBRARY_PATH, left no mark or stopped the program (status $rc)"
+run_until_started "$work/cwd" LD_LIBRARY_PATH="$work/cwd" "$program" || fail "the program did not run"
+[ -e "$work/cwd/loaded-from-here" ] || fail "the fake library, on LD_LIBRARY_PATH, left no mark"
 rm "$work/cwd/loaded-from-here"
 
 for exe in "$program" "$work/bin/velmora"; do
-    rc=0
-    (cd "$work/cwd" && QT_QPA_PLATFORM=offscreen timeout 2 "$exe") || rc=$?
-    # Stopped by timeout: it ran with the real library.
-    [ "$rc" = 124 ] || fail "$exe ended with status $rc instead of running until stopped"
+    run_until_started "$work/cwd" "$exe" || fail "$exe did not run"
     for dir in "$work/cwd" "$work/bin"; do
         [ ! -e "$dir/loaded-from-here" ] || fail "$exe loaded the fake libQt6Widgets.so.6 from $dir"
     done

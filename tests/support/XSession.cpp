@@ -1,0 +1,194 @@
+#include "XSession.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTest>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace xsession {
+
+namespace {
+
+void setDisplay(QProcess& p, const QString& display)
+{
+    if (display.isEmpty())
+        return;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    p.setProcessEnvironment(env);
+}
+
+QString output(const QString& program, const QString& display, const QStringList& args, int timeoutMs)
+{
+    QProcess p;
+    setDisplay(p, display);
+    p.start(program, args);
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return {};
+    }
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+void stopProcess(QProcess& p)
+{
+    if (p.state() == QProcess::NotRunning)
+        return;
+    p.terminate();
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+}
+
+} // namespace
+
+XServer::~XServer() { stop(); }
+
+void XServer::stop()
+{
+    stopProcess(wm_);
+    stopProcess(xvfb_);
+}
+
+bool XServer::start(QSize screen, bool windowManager, int titleFont)
+{
+    // The server picks a free display and names it on the descriptor given.
+    xvfb_.setProcessChannelMode(QProcess::SeparateChannels);
+    xvfb_.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0",
+                                         QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                                         "-nolisten", "tcp"});
+    if (!xvfb_.waitForStarted() || !xvfb_.waitForReadyRead(10000)) {
+        why_ = QStringLiteral("Xvfb did not start");
+        return false;
+    }
+    display_ = QStringLiteral(":") + QString::fromLatin1(xvfb_.readLine().trimmed());
+    return !windowManager || startWindowManager(titleFont);
+}
+
+bool XServer::startWindowManager(int titleFont)
+{
+    wm_.setProcessEnvironment(environment());
+    QStringList args{"--sm-disable"};
+    if (titleFont > 0) {
+        QFile rc(config_.filePath(QStringLiteral("rc.xml")));
+        if (!rc.open(QIODevice::WriteOnly)) {
+            why_ = QStringLiteral("no openbox configuration written");
+            return false;
+        }
+        QByteArray font;
+        for (const char* place : {"ActiveWindow", "InactiveWindow"})
+            font += QByteArray("<font place=\"") + place + "\"><size>" + QByteArray::number(titleFont) +
+                    "</size></font>";
+        rc.write("<?xml version=\"1.0\"?><openbox_config xmlns=\"http://openbox.org/3.4/rc\"><theme>" + font +
+                 "</theme></openbox_config>");
+        rc.close();
+        args << "--config-file" << rc.fileName();
+    }
+    wm_.start(QStringLiteral("openbox"), args);
+    if (!wm_.waitForStarted()) {
+        why_ = QStringLiteral("openbox did not start");
+        return false;
+    }
+    // Until it manages the screen: it then names itself on the root window.
+    const QDeadlineTimer deadline(10000);
+    while (!output(QStringLiteral("xprop"), display_, {"-root", "_NET_SUPPORTING_WM_CHECK"}, 5000)
+                .contains(QLatin1String("window id"))) {
+        if (deadline.hasExpired() || wm_.state() != QProcess::Running) {
+            why_ = QStringLiteral("openbox did not take the screen %1 (%2): %3")
+                       .arg(display_,
+                            wm_.state() == QProcess::Running ? QStringLiteral("running")
+                                                             : QStringLiteral("ended with %1").arg(wm_.exitCode()),
+                            QString::fromLocal8Bit(wm_.readAllStandardError()).trimmed());
+            return false;
+        }
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+QProcessEnvironment XServer::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    return env;
+}
+
+QString xdotool(const QString& display, const QStringList& args, int timeoutMs)
+{
+    return output(QStringLiteral("xdotool"), display, args, timeoutMs);
+}
+
+QStringList findWindows(const QString& display, const QStringList& searchArgs)
+{
+    return xdotool(display, QStringList{"search", "--onlyvisible"} + searchArgs).split(u'\n', Qt::SkipEmptyParts);
+}
+
+QString waitForWindow(const QString& display, const QString& name, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        const QStringList found = findWindows(display, {"--name", name});
+        if (!found.isEmpty())
+            return found.first();
+        if (deadline.hasExpired())
+            return {};
+        QTest::qWait(20);
+    }
+}
+
+QRect windowGeometry(const QString& display, const QString& window)
+{
+    // xwininfo, as xdotool counts a window manager's frame offset twice.
+    const QString info = output(QStringLiteral("xwininfo"), display, {"-id", window}, 10000);
+    auto field = [&info](const char* name) {
+        const qsizetype at = info.indexOf(QLatin1String(name));
+        return at < 0 ? -1 : info.mid(at + qstrlen(name)).section(u'\n', 0, 0).trimmed().toInt();
+    };
+    const int w = field("Width:"), h = field("Height:");
+    if (w <= 0 || h <= 0)
+        return {};
+    return QRect(field("Absolute upper-left X:"), field("Absolute upper-left Y:"), w, h);
+}
+
+void clickAt(const QString& display, QPoint at, int button)
+{
+    // A move with --sync waits for the pointer to move: not where it already is.
+    if (xdotool(display, {"getmouselocation", "--shell"}).section(u'\n', 0, 1) !=
+        QStringLiteral("X=%1\nY=%2").arg(at.x()).arg(at.y()))
+        xdotool(display, {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+    xdotool(display, {"click", QString::number(button)});
+}
+
+QImage grab(const QString& display, const QRect& area)
+{
+    const QByteArray name = (display.isEmpty() ? qEnvironmentVariable("DISPLAY") : display).toLatin1();
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(xcb_connect(name.constData(), nullptr),
+                                                                             &xcb_disconnect);
+    if (xcb_connection_has_error(connection.get()))
+        return {};
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data;
+    const QRect all(0, 0, screen->width_in_pixels, screen->height_in_pixels);
+    const QRect r = area.isNull() ? all : area;
+    if (r.isEmpty() || !all.contains(r))
+        return {};
+    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
+        xcb_get_image_reply(connection.get(),
+                            xcb_get_image(connection.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, int16_t(r.x()),
+                                          int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height()), ~0u),
+                            nullptr),
+        &std::free);
+    // 24-bit colour, 32 bits a pixel, as the servers here are started.
+    if (!reply || xcb_get_image_data_length(reply.get()) != r.width() * r.height() * 4)
+        return {};
+    return QImage(xcb_get_image_data(reply.get()), r.width(), r.height(), QImage::Format_RGB32).copy();
+}
+
+QImage grabScreen(const QString& display) { return grab(display, QRect()); }
+
+} // namespace xsession
