@@ -193,7 +193,7 @@ void TestExports::csvRowsWorkedByHand()
     QFETCH(QList<double>, terms);
     QFETCH(double, sum);
     QFETCH(qint64, row);
-    const QList<QByteArray> lines = exporting::csvOf(setup).split('\n');
+    const QList<QByteArray> lines = QByteArray::fromStdString(exporting::csvOf(setup)).split('\n');
     QVERIFY(lines.size() > degree + 1);
     const QList<QByteArray> cells = lines[degree + 1].trimmed().split(',');
     QCOMPARE(cells.size(), 10);
