@@ -244,7 +244,6 @@ class Form1 {
     win.append(this.description);
     this.canvas.setAttribute("aria-describedby", this.description.id);
 
-    win.addEventListener("keydown", (e) => this.shortcut(e));
     host.replaceChildren(win);
     this.FormCreate();
   }
@@ -407,9 +406,10 @@ async function main() {
       document.getElementById("restart").focus();
     };
     fit(form);
-    window.velmora = form;
   };
   document.getElementById("restart").addEventListener("click", start);
+  // The window's keys work wherever the focus is, even on the page itself.
+  document.addEventListener("keydown", (e) => form?.shortcut(e));
   window.addEventListener("resize", () => form && fit(form));
   document.getElementById("fullscreen").addEventListener("click", () => {
     if (document.fullscreenElement) document.exitFullscreen();

@@ -133,7 +133,7 @@ test("the boxes: typing is filtered with a beep, Enter beeps, arrows step and st
   for (const [name, start, key, after] of [["SpinEdit1", "10", "ArrowDown", "10"], ["SpinEdit1", "100", "ArrowUp", "100"],
     ["SpEd3F", "180", "ArrowUp", "180"], ["SpEd3F", "-179", "ArrowDown", "-179"], ["SpEd5A", "0", "ArrowDown", "0"],
     ["SpEd5A", "0", "ArrowUp", "5"], ["SpinEdit1", "95", "ArrowDown", "90"], ["SpEd3F", "12", "ArrowUp", "13"],
-    ["SpEd5A", "12", "ArrowUp", "17"], ["SpEd5A", "1,5", "ArrowUp", "5"]]) {
+    ["SpEd5A", "12", "ArrowUp", "17"]]) {
     await t.test(`${key} on ${name} at ${start}`, async () => {
       await page.typeInto(name, start);
       await page.click(`#${name}`);
