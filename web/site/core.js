@@ -35,7 +35,8 @@ export async function loadCore() {
       m.HEAP32.set(v, values >> 2);
       m._vm_sum(values);
     },
-    pixels: () => new Uint8ClampedArray(m.HEAPU8.buffer, m._vm_pixels(), pixelCount).slice(),
+    // A view of the module's memory, valid until the next call into it.
+    pixels: () => new Uint8ClampedArray(m.HEAPU8.buffer, m._vm_pixels(), pixelCount),
     readValue: (text, fallback) => withBytes(text, (p, n) => m._vm_read_value(p, n, fallback)),
     acceptsTyped: (codePoint, separator) => m._vm_accepts_typed(codePoint, separator) === 1,
     clamp: (v, min, max) => m._vm_clamp(v, min, max),
