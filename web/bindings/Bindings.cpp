@@ -31,6 +31,14 @@ surface::Surface& plotSurface()
     return s;
 }
 
+// The erased plot, drawn once the stamps are in and put back from then on,
+// as the desktop keeps it as its canvas's background.
+surface::Surface& erasedSurface()
+{
+    static surface::Surface s(plot::kWidth, plot::kHeight);
+    return s;
+}
+
 const char* kindName(layout::Kind k)
 {
     switch (k) {
@@ -91,12 +99,13 @@ EMSCRIPTEN_KEEPALIVE int vm_load_stamps(const char* json, int length)
     if (!read)
         return 0;
     stamps() = std::move(*read.value);
+    surface::drawErased(erasedSurface(), stamps());
     return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE void vm_grid() { surface::drawGrid(plotSurface(), stamps()); }
 
-EMSCRIPTEN_KEEPALIVE void vm_erase() { surface::drawErased(plotSurface(), stamps()); }
+EMSCRIPTEN_KEEPALIVE void vm_erase() { plotSurface() = erasedSurface(); }
 
 EMSCRIPTEN_KEEPALIVE void vm_harmonic(int k) { surface::drawHarmonic(plotSurface(), k); }
 
