@@ -221,6 +221,20 @@ test("the buttons draw as the desktop's", async () => {
   assert.match(await page.eval("document.getElementById('plot-description').textContent"), /escala 100 % \(solo la fundamental\)/);
 });
 
+test("Tab walks the controls in the desktop's tab order, the panel only while it is shown", async () => {
+  await restart();
+  const order = ["BtDibu", "BtSale", "BtDibu2", "BtBorra", "BtSuma", "SpinEdit1", ...PHASE, ...AMPLITUDE, "BtInfo"];
+  const seen = [await page.focused()];
+  for (let i = 1; i < order.length; ++i) {
+    await page.key("Tab");
+    seen.push(await page.focused());
+  }
+  assert.deepEqual(seen, order);
+  await page.key("Enter");
+  await page.key("Tab");
+  assert.equal(await page.focused(), "Memo1");
+});
+
 test("Información and F1 show the panel; a click in it or Esc hides it", async () => {
   await restart();
   const shown = () => page.eval("!document.querySelector('[data-name=Memo1]').hidden");
