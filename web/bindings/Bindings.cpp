@@ -123,17 +123,15 @@ EMSCRIPTEN_KEEPALIVE void vm_sum(const std::int32_t* values)
     surface::drawSum(plotSurface(), s);
 }
 
-// The plot as RGBA bytes, row by row, for a canvas's ImageData.
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* vm_pixels()
+// The plot as RGBA bytes, row by row, for a canvas's ImageData: WebAssembly
+// is little-endian, so each 0xAARRGGBB word becomes 0xAABBGGRR.
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* vm_pixels()
 {
-    static std::vector<std::uint8_t> rgba(std::size_t(plot::kWidth) * plot::kHeight * 4);
+    static std::vector<std::uint32_t> rgba(std::size_t(plot::kWidth) * plot::kHeight);
     const auto pixels = plotSurface().pixels();
     for (std::size_t i = 0; i < pixels.size(); ++i) {
         const surface::Colour c = pixels[i];
-        rgba[4 * i] = std::uint8_t(c >> 16);
-        rgba[4 * i + 1] = std::uint8_t(c >> 8);
-        rgba[4 * i + 2] = std::uint8_t(c);
-        rgba[4 * i + 3] = std::uint8_t(c >> 24);
+        rgba[i] = (c & 0xff00ff00u) | ((c >> 16) & 0xffu) | ((c & 0xffu) << 16);
     }
     return rgba.data();
 }
