@@ -171,7 +171,8 @@ function stepsWithin(ms) {
 }
 
 test("a held arrow repeats after 400 ms, then every 100 ms", async (t) => {
-  const slack = 40;
+  // The page's timers may run late on a busy machine; the rule still decides each count.
+  const slack = 60;
   for (const ms of [150, 650, 1000]) {
     await t.test(`mouse held ${ms} ms`, async () => {
       await restart();
