@@ -1,0 +1,163 @@
+// The browser's view of the core: a C interface that the page calls through
+// WebAssembly. The plot is one surface kept here, drawn on by the buttons as
+// the desktop's canvas is; the boxes' rules and the layout come from the core.
+#include "plot/PlotConstants.h"
+#include "setup/Setup.h"
+#include "surface/Plot.h"
+#include "surface/StampData.h"
+#include "window/HelpText.h"
+#include "window/Layout.h"
+#include "window/SpinText.h"
+
+#include <nlohmann/json.hpp>
+
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<surface::Stamp>& stamps()
+{
+    static std::vector<surface::Stamp> s;
+    return s;
+}
+
+surface::Surface& plotSurface()
+{
+    static surface::Surface s(plot::kWidth, plot::kHeight);
+    return s;
+}
+
+// The erased plot, drawn once the stamps are in and put back from then on,
+// as the desktop keeps it as its canvas's background.
+surface::Surface& erasedSurface()
+{
+    static surface::Surface s(plot::kWidth, plot::kHeight);
+    return s;
+}
+
+const char* kindName(layout::Kind k)
+{
+    switch (k) {
+    case layout::Kind::Image: return "image";
+    case layout::Kind::Label: return "label";
+    case layout::Kind::Button: return "button";
+    case layout::Kind::SpinBox: return "spinbox";
+    case layout::Kind::Memo: return "memo";
+    }
+    return "";
+}
+
+nlohmann::json fontJson(const layout::FontData& f)
+{
+    nlohmann::json j{{"face", f.face ? f.face : ""}, {"pixelHeight", f.pixelHeight}, {"bold", f.bold}};
+    if (f.colour)
+        j["colour"] = *f.colour;
+    return j;
+}
+
+std::string layoutJson()
+{
+    const layout::FormData& form = layout::mainWindow();
+    nlohmann::json controls = nlohmann::json::array();
+    for (const layout::ControlData& c : layout::mainWindowControls()) {
+        controls.push_back({{"name", c.name}, {"kind", kindName(c.kind)}, {"left", c.left}, {"top", c.top},
+                            {"width", c.width}, {"height", c.height}, {"caption", c.caption ? c.caption : ""},
+                            {"font", fontJson(c.font)}, {"min", c.minValue}, {"max", c.maxValue},
+                            {"increment", c.increment}, {"value", c.value}, {"tabOrder", c.tabOrder},
+                            {"visible", c.visible}, {"close", c.button == layout::ButtonKind::Close}});
+    }
+    nlohmann::json help = nlohmann::json::array();
+    for (const char* line : helpText())
+        help.push_back(line);
+    return nlohmann::json{{"caption", form.caption},  {"outerWidth", form.outerWidth},
+                          {"outerHeight", form.outerHeight}, {"colour", form.colour},
+                          {"font", fontJson(form.font)}, {"controls", controls},
+                          {"help", help}, {"plotWidth", plot::kWidth}, {"plotHeight", plot::kHeight}}
+        .dump();
+}
+
+} // namespace
+
+extern "C" {
+
+// The layout table and the help text as JSON, valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* vm_layout_json()
+{
+    static std::string text;
+    text = layoutJson();
+    return text.c_str();
+}
+
+// The axis numbers' stamps from their JSON text; 1 when they read.
+EMSCRIPTEN_KEEPALIVE int vm_load_stamps(const char* json, int length)
+{
+    auto read = surface::stampsFromJson(std::string_view(json, std::size_t(length)));
+    if (!read)
+        return 0;
+    stamps() = std::move(*read.value);
+    surface::drawErased(erasedSurface(), stamps());
+    return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE void vm_grid() { surface::drawGrid(plotSurface(), stamps()); }
+
+EMSCRIPTEN_KEEPALIVE void vm_erase() { plotSurface() = erasedSurface(); }
+
+EMSCRIPTEN_KEEPALIVE void vm_harmonic(int k) { surface::drawHarmonic(plotSurface(), k); }
+
+// The sum of the boxes' values, the plot erased first: the scale, then the
+// six amplitudes, then the six phases.
+EMSCRIPTEN_KEEPALIVE void vm_sum(const std::int32_t* values)
+{
+    setup::Setup s;
+    s.scale = values[0];
+    for (int i = 0; i < setup::kHarmonicCount; ++i) {
+        s.amplitude[std::size_t(i)] = values[1 + i];
+        s.phase[std::size_t(i)] = values[1 + setup::kHarmonicCount + i];
+    }
+    vm_erase();
+    surface::drawSum(plotSurface(), s);
+}
+
+// The plot as RGBA bytes, row by row, for a canvas's ImageData: WebAssembly
+// is little-endian, so each 0xAARRGGBB word becomes 0xAABBGGRR.
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* vm_pixels()
+{
+    static std::vector<std::uint32_t> rgba(std::size_t(plot::kWidth) * plot::kHeight);
+    const auto pixels = plotSurface().pixels();
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const surface::Colour c = pixels[i];
+        rgba[i] = (c & 0xff00ff00u) | ((c >> 16) & 0xffu) | ((c & 0xffu) << 16);
+    }
+    return rgba.data();
+}
+
+EMSCRIPTEN_KEEPALIVE int vm_read_value(const char* text, int length, int fallback)
+{
+    return spin::readValue(std::string_view(text, std::size_t(length)), fallback);
+}
+
+EMSCRIPTEN_KEEPALIVE int vm_accepts_typed(std::uint32_t c, std::uint32_t decimalSeparator)
+{
+    return spin::acceptsTyped(char32_t(c), char32_t(decimalSeparator)) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int vm_clamp(int value, int minValue, int maxValue)
+{
+    return spin::clampValue(value, minValue, maxValue);
+}
+
+EMSCRIPTEN_KEEPALIVE int vm_step(int value, int direction, int increment, int minValue, int maxValue)
+{
+    return spin::stepValue(value, direction, increment, minValue, maxValue);
+}
+
+EMSCRIPTEN_KEEPALIVE void* vm_alloc(int bytes) { return ::operator new(std::size_t(bytes)); }
+
+EMSCRIPTEN_KEEPALIVE void vm_free(void* p) { ::operator delete(p); }
+
+} // extern "C"
