@@ -8,7 +8,11 @@ set -euo pipefail
 export NODE_PATH=/usr/share/nodejs
 src=tests/differential
 ref=$BUILD_DIR/differential-reference.bin
-threads=2
+# The runs split their set-ups over threads; the WebAssembly run has one and
+# goes beside the arm64 one, which takes the rest.
+jobs=${JOBS:-$(nproc)}
+threads=$(( jobs > 2 ? jobs - 1 : 2 ))
+[ "$threads" -le 8 ] || threads=8
 failed=()
 
 run() {   # run NAME COMMAND...: the command's report, timed
@@ -34,6 +38,18 @@ run native "$native" --write "$ref" "$threads"
 # a measurement, printed, that fails nothing.
 "$native" --extremes | sed -n '1p;$p'
 
+# The WebAssembly build and run in the background, its report kept until
+# the arm64 one has been printed.
+[ -w "$(em-config CACHE)" ] || export EM_CACHE=$PWD/$BUILD_DIR/emscripten-cache
+wasm=$BUILD_DIR/cross-wasm
+wasm_log=$BUILD_DIR/cross-wasm.log
+(
+    emcmake cmake -S "$src" -B "$wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null &&
+        cmake --build "$wasm" >/dev/null &&
+        run wasm node "$wasm/velmora_differential.js" --check "$ref" && [ ${#failed[@]} -eq 0 ]
+) >"$wasm_log" 2>&1 &
+wasm_pid=$!
+
 arm=$BUILD_DIR/cross-arm64
 cmake -S "$src" -B "$arm" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_SYSTEM_NAME=Linux \
     -DCMAKE_SYSTEM_PROCESSOR=aarch64 -DCMAKE_CXX_COMPILER=aarch64-linux-gnu-g++ >/dev/null
@@ -42,10 +58,10 @@ run arm64 qemu-aarch64 -L /usr/aarch64-linux-gnu "$arm/velmora_differential" --c
 
 # Emscripten builds its system libraries into its cache on first use: into
 # the build folder where the system's cache cannot be written.
-[ -w "$(em-config CACHE)" ] || export EM_CACHE=$PWD/$BUILD_DIR/emscripten-cache
-wasm=$BUILD_DIR/cross-wasm
-emcmake cmake -S "$src" -B "$wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$wasm" >/dev/null
-run wasm node "$wasm/velmora_differential.js" --check "$ref"
+
+wasm_ok=true
+wait "$wasm_pid" || wasm_ok=false
+cat "$wasm_log"
+$wasm_ok || failed+=(wasm)
 
 [ ${#failed[@]} -eq 0 ] || { echo "differing targets: ${failed[*]}" >&2; exit 1; }
