@@ -1,7 +1,6 @@
 #include "SpreadsheetCsv.h"
 
-#include "plot/Harmonic.h"
-#include "plot/PlotConstants.h"
+#include "Csv.h"
 
 #include <charconv>
 
@@ -28,28 +27,8 @@ std::string spreadsheetNumber(double v)
 
 std::string spreadsheetCsvOf(const setup::Setup& s)
 {
-    const plot::HarmonicTerms terms = plot::termsOfBoxes(s.amplitude, s.phase);
-    const std::int64_t pixelScale = plot::pixelScaleOfPercent(s.scale);
-
-    std::string out = "\xEF\xBB\xBF";
-    out += kSpreadsheetCsvHeader;
-    out += "\r\n";
-    for (std::int32_t d = 0; d <= plot::kLastDegree; ++d) {
-        out += std::to_string(d);
-        for (std::int32_t k = 1; k <= 7; ++k) {
-            out += ';';
-            out += spreadsheetNumber(plot::harmonicValue(d, k, terms.amplitude[k - 1], terms.phase[k - 1]));
-        }
-        const double sum = plot::sumOfHarmonics(d, terms);
-        out += ';';
-        out += spreadsheetNumber(sum);
-        out += ';';
-        out += std::to_string(plot::rowOfValue(pixelScale, sum));
-        out += ';';
-        out += spreadsheetNumber(sum * s.scale / 100.0);
-        out += "\r\n";
-    }
-    return out;
+    // A byte order mark, so that a spreadsheet reads the file as UTF-8.
+    return "\xEF\xBB\xBF" + samplesTable(s, kSpreadsheetCsvHeader, ';', spreadsheetNumber, true);
 }
 
 } // namespace exporting
