@@ -219,6 +219,8 @@ class Form1 {
     this.controls = {};
     this.boxes = {};
     this.content = GRID_ONLY;
+    // Called with the set-up after every drawing of the sum.
+    this.onSum = [];
 
     const axis = document.createElement("div");
     axis.className = "axis";
@@ -334,12 +336,23 @@ class Form1 {
     }
   }
 
+  // The one place the page's set-up meets the boxes, both ways.
   readSetup() {
     return {
       scale: this.boxes.SpinEdit1.value(),
       amplitude: AMPLITUDE_BOXES.map((n) => this.boxes[n].value()),
       phase: PHASE_BOXES.map((n) => this.boxes[n].value()),
     };
+  }
+
+  // The thirteen boxes set at once, then the sum drawn once.
+  applySetup(setup) {
+    this.boxes.SpinEdit1.setText(String(setup.scale), true);
+    for (let i = 0; i < 6; ++i) {
+      this.boxes[AMPLITUDE_BOXES[i]].setText(String(setup.amplitude[i]), true);
+      this.boxes[PHASE_BOXES[i]].setText(String(setup.phase[i]), true);
+    }
+    this.Suma();
   }
 
   show(content) {
@@ -353,7 +366,12 @@ class Form1 {
   BtDibu2Click() { for (let k = 2; k <= 7; ++k) this.core.harmonic(k); this.show(this.content | HARMONICS); }
   BtBorraClick() { this.core.erase(); this.show(GRID_ONLY); }
   BtSumaClick() { this.Suma(); }
-  Suma() { this.core.sum(this.readSetup()); this.show(SUM); }
+  Suma() {
+    const setup = this.readSetup();
+    this.core.sum(setup);
+    this.show(SUM);
+    for (const f of this.onSum) f(setup);
+  }
   BtInfoClick() { this.controls.Memo1.hidden = false; }
   Memo1Click() { this.controls.Memo1.hidden = true; }
   BtSaleClick() { this.onClose?.(); }
@@ -391,6 +409,10 @@ function fit(form) {
   form.win.classList.toggle("whole-zoom", whole);
 }
 
+// The features around the window: each is called with every window that
+// opens, and the core, and may add its own elements and keys.
+const features = [];
+
 async function main() {
   const core = await loadCore();
   const stage = document.getElementById("stage");
@@ -406,6 +428,7 @@ async function main() {
       document.getElementById("restart").focus();
     };
     fit(form);
+    for (const feature of features) feature(form, core);
   };
   document.getElementById("restart").addEventListener("click", start);
   // The window's keys work wherever the focus is, even on the page itself.
