@@ -17,14 +17,14 @@ ln -sfn /usr/include/nlohmann "$WORK/include/nlohmann"
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 export EMCC_NODE_FLAGS=--no-experimental-fetch
 
-CORE=(src/core/plot/ExtendedArithmetic.cpp src/core/plot/Harmonic.cpp src/core/plot/SineTable.cpp
-      src/core/setup/Setup.cpp
-      src/core/surface/LineRaster.cpp src/core/surface/Plot.cpp src/core/surface/StampData.cpp
-      src/core/surface/Surface.cpp
-      src/core/window/HelpText.cpp src/core/window/Layout.cpp src/core/window/SpinText.cpp)
+# The core's sources as the native configure lists them from its rooms, and
+# every binding beside them.
+[ -f "$NATIVE/web/core-sources.txt" ] || { echo "no $NATIVE/web/core-sources.txt: configure the native build first" >&2; exit 1; }
+mapfile -t CORE < "$NATIVE/web/core-sources.txt"
+BINDINGS=(web/bindings/*.cpp)
 
 em++ -std=c++20 -O2 -Isrc/core -isystem "$WORK/include" \
-    "${CORE[@]}" web/bindings/Bindings.cpp \
+    "${CORE[@]}" "${BINDINGS[@]}" \
     -sMODULARIZE=1 -sEXPORT_ES6=1 -sENVIRONMENT=web -sEXPORT_NAME=VelmoraCore \
     -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0 \
     -sEXPORTED_RUNTIME_METHODS='["UTF8ToString","HEAPU8","HEAP32"]' \

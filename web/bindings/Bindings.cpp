@@ -7,6 +7,7 @@
 #include "surface/StampData.h"
 #include "window/HelpText.h"
 #include "window/Layout.h"
+#include "window/PlotDescription.h"
 #include "window/SpinText.h"
 
 #include <nlohmann/json.hpp>
@@ -25,9 +26,10 @@ std::vector<surface::Stamp>& stamps()
     return s;
 }
 
+// Kept in a canvas's byte order, so the page shows the memory as it is.
 surface::Surface& plotSurface()
 {
-    static surface::Surface s(plot::kWidth, plot::kHeight);
+    static surface::Surface s(plot::kWidth, plot::kHeight, surface::WordOrder::Abgr);
     return s;
 }
 
@@ -35,7 +37,7 @@ surface::Surface& plotSurface()
 // as the desktop keeps it as its canvas's background.
 surface::Surface& erasedSurface()
 {
-    static surface::Surface s(plot::kWidth, plot::kHeight);
+    static surface::Surface s(plot::kWidth, plot::kHeight, surface::WordOrder::Abgr);
     return s;
 }
 
@@ -80,6 +82,19 @@ std::string layoutJson()
         .dump();
 }
 
+// The thirteen values as the page passes them: the scale, then the six
+// amplitudes, then the six phases.
+setup::Setup setupOf(const std::int32_t* values)
+{
+    setup::Setup s;
+    s.scale = values[0];
+    for (int i = 0; i < setup::kHarmonicCount; ++i) {
+        s.amplitude[std::size_t(i)] = values[1 + i];
+        s.phase[std::size_t(i)] = values[1 + setup::kHarmonicCount + i];
+    }
+    return s;
+}
+
 } // namespace
 
 extern "C" {
@@ -109,31 +124,24 @@ EMSCRIPTEN_KEEPALIVE void vm_erase() { plotSurface() = erasedSurface(); }
 
 EMSCRIPTEN_KEEPALIVE void vm_harmonic(int k) { surface::drawHarmonic(plotSurface(), k); }
 
-// The sum of the boxes' values, the plot erased first: the scale, then the
-// six amplitudes, then the six phases.
+// The sum of the boxes' values, the plot erased first.
 EMSCRIPTEN_KEEPALIVE void vm_sum(const std::int32_t* values)
 {
-    setup::Setup s;
-    s.scale = values[0];
-    for (int i = 0; i < setup::kHarmonicCount; ++i) {
-        s.amplitude[std::size_t(i)] = values[1 + i];
-        s.phase[std::size_t(i)] = values[1 + setup::kHarmonicCount + i];
-    }
     vm_erase();
-    surface::drawSum(plotSurface(), s);
+    surface::drawSum(plotSurface(), setupOf(values));
 }
 
-// The plot as RGBA bytes, row by row, for a canvas's ImageData: WebAssembly
-// is little-endian, so each 0xAARRGGBB word becomes 0xAABBGGRR.
-EMSCRIPTEN_KEEPALIVE const std::uint32_t* vm_pixels()
+// The plot as RGBA bytes, row by row, for a canvas's ImageData: the
+// surface's own memory, which stays where it is from one drawing to the next.
+EMSCRIPTEN_KEEPALIVE const surface::Colour* vm_pixels() { return plotSurface().pixels().data(); }
+
+// The plot's description for its content flags and, for a sum, the set-up
+// in vm_sum's order (null for no sum); valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* vm_plot_description(unsigned content, const std::int32_t* values)
 {
-    static std::vector<std::uint32_t> rgba(std::size_t(plot::kWidth) * plot::kHeight);
-    const auto pixels = plotSurface().pixels();
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        const surface::Colour c = pixels[i];
-        rgba[i] = (c & 0xff00ff00u) | ((c >> 16) & 0xffu) | ((c & 0xffu) << 16);
-    }
-    return rgba.data();
+    static std::string text;
+    text = describe::plotDescription(content, values ? setupOf(values) : setup::Setup{});
+    return text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE int vm_read_value(const char* text, int length, int fallback)

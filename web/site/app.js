@@ -13,7 +13,7 @@ const PHASE_BOXES = ["SpEd2F", "SpEd3F", "SpEd4F", "SpEd5F", "SpEd6F", "SpEd7F"]
 const ROW_LABELS = ["LA2", "LA3", "LA4", "LA5", "LA6", "LA7"];
 const AXIS_LABELS = ["Lb1p", "Lb8p", "Lb6p", "Lb4p", "Lb2p", "Lb0", "Lb2n", "Lb4n", "Lb6n", "Lb8n", "Lb1n"];
 
-// What the plot shows, for its description.
+// What the plot shows, as the core's description reads it (describe::PlotContent).
 const GRID_ONLY = 0, FUNDAMENTAL = 1, HARMONICS = 2, SUM = 4;
 
 const decimalSeparator = (1.5).toLocaleString(navigator.language).codePointAt(1);
@@ -54,27 +54,6 @@ function captionNodes(caption) {
     nodes: [document.createTextNode(caption.slice(0, at)), u, document.createTextNode(caption.slice(at + 2))],
     key: caption[at + 1].toLowerCase(),
   };
-}
-
-function describePlot(form, content) {
-  const shown = [];
-  if (content & SUM) {
-    const s = form.readSetup();
-    const terms = ["fundamental"];
-    for (let i = 0; i < 6; ++i) {
-      const a = s.amplitude[i];
-      if (a === 0) continue;
-      let term = `${ordinal(i + 2)} armónico al ${a} %`;
-      if (s.phase[i] !== 0) term += ` con fase de ${s.phase[i]} grados`;
-      terms.push(term);
-    }
-    if (terms.length === 1) terms[0] = "solo la fundamental";
-    shown.push(`la suma de armónicos a escala ${s.scale} % (${terms.join(", ")})`);
-  }
-  if (content & FUNDAMENTAL) shown.push("la fundamental");
-  if (content & HARMONICS) shown.push("los armónicos 2 a 7");
-  if (shown.length === 0) return "Retícula de 0 a 360 grados, sin ninguna curva.";
-  return `Retícula de 0 a 360 grados con ${shown.join(" y ")}.`;
 }
 
 class SpinBox {
@@ -355,10 +334,10 @@ class Form1 {
     this.Suma();
   }
 
-  show(content) {
+  show(content, setup = null) {
     this.content = content;
-    this.context.putImageData(new ImageData(this.core.pixels(), this.canvas.width, this.canvas.height), 0, 0);
-    this.description.textContent = describePlot(this, content);
+    this.context.putImageData(this.core.image(), 0, 0);
+    this.description.textContent = this.core.describe(content, setup ?? (content & SUM ? this.readSetup() : null));
   }
 
   FormCreate() { this.core.grid(); this.show(GRID_ONLY); this.controls.BtDibu.focus(); }
@@ -369,7 +348,7 @@ class Form1 {
   Suma() {
     const setup = this.readSetup();
     this.core.sum(setup);
-    this.show(SUM);
+    this.show(SUM, setup);
     for (const f of this.onSum) f(setup);
   }
   BtInfoClick() { this.controls.Memo1.hidden = false; }

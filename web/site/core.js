@@ -23,6 +23,12 @@ export async function loadCore() {
   const layout = JSON.parse(m.UTF8ToString(m._vm_layout_json()));
   const values = m._vm_alloc(13 * 4);
   const pixelCount = layout.plotWidth * layout.plotHeight * 4;
+  let image = null;
+
+  function setupValues(setup) {
+    m.HEAP32.set([setup.scale, ...setup.amplitude, ...setup.phase], values >> 2);
+    return values;
+  }
 
   return {
     layout,
@@ -31,12 +37,19 @@ export async function loadCore() {
     harmonic: (k) => m._vm_harmonic(k),
     // setup: { scale, amplitude: [6], phase: [6] }
     sum(setup) {
-      const v = [setup.scale, ...setup.amplitude, ...setup.phase];
-      m.HEAP32.set(v, values >> 2);
-      m._vm_sum(values);
+      m._vm_sum(setupValues(setup));
     },
-    // A view of the module's memory, valid until the next call into it.
-    pixels: () => new Uint8ClampedArray(m.HEAPU8.buffer, m._vm_pixels(), pixelCount),
+    // The plot's description in the core's words, for its content flags
+    // (describe::PlotContent) and, for a sum, its set-up (else null).
+    describe: (content, setup) => m.UTF8ToString(m._vm_plot_description(content, setup ? setupValues(setup) : 0)),
+    // The plot as ImageData over the module's memory: the core keeps its
+    // pixels in the canvas's byte order, so nothing is copied or converted.
+    // Made again only when the memory has grown.
+    image() {
+      if (image?.data.buffer !== m.HEAPU8.buffer)
+        image = new ImageData(new Uint8ClampedArray(m.HEAPU8.buffer, m._vm_pixels(), pixelCount), layout.plotWidth, layout.plotHeight);
+      return image;
+    },
     readValue: (text, fallback) => withBytes(text, (p, n) => m._vm_read_value(p, n, fallback)),
     acceptsTyped: (codePoint, separator) => m._vm_accepts_typed(codePoint, separator) === 1,
     clamp: (v, min, max) => m._vm_clamp(v, min, max),

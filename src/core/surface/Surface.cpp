@@ -6,8 +6,8 @@
 
 namespace surface {
 
-Surface::Surface(int width, int height)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+Surface::Surface(int width, int height, WordOrder order)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), order_(order),
       pixels_(std::size_t(width_) * std::size_t(height_), kWhite)
 {
 }
@@ -37,7 +37,7 @@ void Surface::stamp(std::int64_t x, std::int64_t y, const Stamp& s)
     raster::forEachStampRow(x, y, s, width_, height_, [&](int py, int x0, int x1, std::size_t at, int left) {
         for (int px = x0; px < x1; ++px)
             if (s.written[at + std::size_t(px - left)])
-                set(px, py, s.pixels[at + std::size_t(px - left)]);
+                set(px, py, stored(s.pixels[at + std::size_t(px - left)]));
     });
     moveTo(raster::saturatingAdd(x, s.advance), y);
 }

@@ -40,16 +40,24 @@ public:
     virtual void stamp(std::int64_t x, std::int64_t y, const Stamp& s) = 0;
 };
 
+// How a surface keeps its words: as the colours are written (0xAARRGGBB),
+// or with red and blue swapped, so that a browser can show the memory as it
+// is, with no conversion a frame.
+enum class WordOrder { Argb, Abgr };
+
 class Surface final : public Canvas {
 public:
-    Surface(int width, int height);
+    Surface(int width, int height, WordOrder order = WordOrder::Argb);
 
     int width() const { return width_; }
     int height() const { return height_; }
-    Colour pixel(int x, int y) const { return pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)]; }
+    WordOrder order() const { return order_; }
+    // The colour at (x, y), 0xAARRGGBB whatever the order.
+    Colour pixel(int x, int y) const { return stored(pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)]); }
+    // The words as kept, in the surface's order.
     std::span<const Colour> pixels() const { return pixels_; }
 
-    void setPenColour(Colour c) override { pen_ = c; }
+    void setPenColour(Colour c) override { pen_ = stored(c); }
     void moveTo(std::int64_t x, std::int64_t y) override;
     void lineTo(std::int64_t x, std::int64_t y) override;
     void rectangle(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) override;
@@ -58,9 +66,13 @@ public:
 private:
     void set(int x, int y, Colour c) { pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = c; }
 
+    // From the colour to the kept word and back: the same swap both ways.
+    Colour stored(Colour c) const { return order_ == WordOrder::Abgr ? swappedRedBlue(c) : c; }
+
     int width_, height_;
+    WordOrder order_;
     std::vector<Colour> pixels_;
-    Colour pen_ = kBlack;
+    Colour pen_ = kBlack;   // kept in the surface's order
     std::int64_t penX_ = 0, penY_ = 0;
 };
 

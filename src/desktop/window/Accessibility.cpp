@@ -10,7 +10,6 @@
 #include <QEvent>
 #include <QKeySequence>
 #include <QShortcut>
-#include <QStringList>
 #include <QToolButton>
 
 #include <array>
@@ -78,34 +77,8 @@ void nameBox(TSpinEdit* box, const QString& name)
 
 QString describePlot(const TForm1& f, unsigned content)
 {
-    QStringList shown;
-    if (content & kSum) {
-        // A harmonic of amplitude 0 adds nothing to the curve, whatever its phase.
-        const setup::Setup s = readSetup(f);
-        QStringList terms{QStringLiteral("fundamental")};
-        for (int k = setup::kFirstHarmonic; k <= setup::kLastHarmonic; ++k) {
-            const std::int32_t a = s.amplitude[k - setup::kFirstHarmonic];
-            if (a == 0)
-                continue;
-            QString term = QStringLiteral("%1 arm\u00F3nico al %2 %").arg(ordinal(k)).arg(a);
-            if (const std::int32_t p = s.phase[k - setup::kFirstHarmonic]; p != 0)
-                term += QStringLiteral(" con fase de %1 grados").arg(p);
-            terms << term;
-        }
-        if (terms.size() == 1)
-            terms.front() = QStringLiteral("solo la fundamental");
-        shown << QStringLiteral("la suma de arm\u00F3nicos a escala %1 % (%2)")
-                     .arg(s.scale)
-                     .arg(terms.join(QStringLiteral(", ")));
-    }
-    if (content & kFundamental)
-        shown << QStringLiteral("la fundamental");
-    if (content & kHarmonics)
-        shown << QStringLiteral("los arm\u00F3nicos 2 a 7");
-
-    if (shown.isEmpty())
-        return QStringLiteral("Ret\u00EDcula de 0 a 360 grados, sin ninguna curva.");
-    return QStringLiteral("Ret\u00EDcula de 0 a 360 grados con %1.").arg(shown.join(QStringLiteral(" y ")));
+    // The boxes are read only for a sum.
+    return QString::fromStdString(describe::plotDescription(content, content & kSum ? readSetup(f) : setup::Setup{}));
 }
 
 void setUp(TForm1& form)

@@ -4,6 +4,8 @@
 // F1 and Esc for the information panel.
 #pragma once
 
+#include "window/PlotDescription.h"
+
 #include <QString>
 
 class TForm1;
@@ -11,13 +13,12 @@ class TForm1;
 namespace a11y {
 
 // What the plot shows, kept as Image1's content flags by the drawing
-// handlers. Erasing and the sum replace them; the single curves add to them.
-enum PlotContent : unsigned {
-    kGridOnly = 0,
-    kFundamental = 1u << 0,
-    kHarmonics = 1u << 1,
-    kSum = 1u << 2,
-};
+// handlers; the words are the core's.
+using describe::PlotContent;
+using describe::kGridOnly;
+using describe::kFundamental;
+using describe::kHarmonics;
+using describe::kSum;
 
 // Names the controls, gives the plot its description and binds F1 and Esc.
 // Called once, after the controls exist.
