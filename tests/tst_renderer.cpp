@@ -48,6 +48,8 @@ private slots:
     void drawsTheWindowsPixels_data();
     void drawsTheWindowsPixels();
     void drawsFromStampsAsData();
+    void canvasByteOrderHoldsTheSameColours();
+    void gridAloneErasesAnyPlot();
     void dumpsTheStampsWithNoDisplay();
     void coreAloneDrawsTheWindowsPixels_data();
     void coreAloneDrawsTheWindowsPixels();
@@ -125,6 +127,51 @@ void TestRenderer::drawsFromStampsAsData()
     applySetup(form, s);
     QCOMPARE(changedPixels(form.Image1->Canvas().image(), exporting::imageOf(surface::renderSum(s, *read.value))).size(),
              std::size_t(0));
+}
+
+void TestRenderer::canvasByteOrderHoldsTheSameColours()
+{
+    // The browser's surface keeps red and blue swapped, so its memory reads
+    // R, G, B, A; its colours, every drawing over it, are the same.
+    surface::Surface argb(plot::kWidth, plot::kHeight);
+    surface::Surface abgr(plot::kWidth, plot::kHeight, surface::WordOrder::Abgr);
+    for (surface::Surface* s : {&argb, &abgr}) {
+        surface::drawGrid(*s, TCanvas::AxisStamps());
+        surface::drawSum(*s, setup::exampleNamed("square")->setup);
+        for (int k = 1; k <= plot::kLastHarmonic; ++k)
+            surface::drawHarmonic(*s, k);
+    }
+    std::size_t differ = 0, swapped = 0;
+    for (int y = 0; y < plot::kHeight; ++y)
+        for (int x = 0; x < plot::kWidth; ++x) {
+            const std::size_t i = std::size_t(y) * plot::kWidth + std::size_t(x);
+            differ += argb.pixel(x, y) != abgr.pixel(x, y);
+            swapped += abgr.pixels()[i] == surface::swappedRedBlue(argb.pixels()[i]);
+        }
+    QCOMPARE(differ, std::size_t(0));
+    QCOMPARE(swapped, argb.pixels().size());
+
+    // Fuchsia, blue and red among the pixels, byte by byte as a canvas takes them.
+    for (const surface::Colour c : {surface::kRed, surface::kBlue, surface::kNavy, surface::kFuchsia}) {
+        const auto at = std::find(argb.pixels().begin(), argb.pixels().end(), c);
+        QVERIFY(at != argb.pixels().end());
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&abgr.pixels()[std::size_t(at - argb.pixels().begin())]);
+        QCOMPARE(QList<int>({bytes[0], bytes[1], bytes[2], bytes[3]}),
+                 QList<int>({int((c >> 16) & 0xff), int((c >> 8) & 0xff), int(c & 0xff), 0xff}));
+    }
+}
+
+void TestRenderer::gridAloneErasesAnyPlot()
+{
+    // The grid's frame is white inside, so the grid over any plot is the
+    // erased plot: the browser erases with it alone.
+    surface::Surface erased(plot::kWidth, plot::kHeight), overDrawn(plot::kWidth, plot::kHeight);
+    surface::drawErased(erased, TCanvas::AxisStamps());
+    surface::drawSum(overDrawn, setupOf(10, {100, 100, 100, 100, 100, 100}, {-179, 180, 45, 0, -90, 1}));
+    for (int k = 1; k <= plot::kLastHarmonic; ++k)
+        surface::drawHarmonic(overDrawn, k);
+    surface::drawGrid(overDrawn, TCanvas::AxisStamps());
+    QVERIFY(std::equal(erased.pixels().begin(), erased.pixels().end(), overDrawn.pixels().begin()));
 }
 
 void TestRenderer::dumpsTheStampsWithNoDisplay()

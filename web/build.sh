@@ -23,10 +23,12 @@ export EMCC_NODE_FLAGS=--no-experimental-fetch
 mapfile -t CORE < "$NATIVE/web/core-sources.txt"
 BINDINGS=(web/bindings/*.cpp)
 
-em++ -std=c++20 -O2 -Isrc/core -isystem "$WORK/include" \
+# The same strict floating point as the native build: no contraction, no
+# reassociation.
+em++ -std=c++20 -O2 -ffp-contract=off -fno-fast-math -Isrc/core -isystem "$WORK/include" \
     "${CORE[@]}" "${BINDINGS[@]}" \
     -sMODULARIZE=1 -sEXPORT_ES6=1 -sENVIRONMENT=web -sEXPORT_NAME=VelmoraCore \
-    -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0 \
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sFILESYSTEM=0 \
     -sEXPORTED_RUNTIME_METHODS='["UTF8ToString","HEAPU8","HEAP32"]' \
     -o "$OUT/velmora-core.js"
 

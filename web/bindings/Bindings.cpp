@@ -114,11 +114,11 @@ EMSCRIPTEN_KEEPALIVE int vm_load_stamps(const char* json, int length)
     if (!read)
         return 0;
     stamps() = std::move(*read.value);
-    surface::drawErased(erasedSurface(), stamps());
+    // The grid's frame is white inside: it covers the whole surface, so the
+    // grid alone draws the erased plot, without the six hundred white lines.
+    surface::drawGrid(erasedSurface(), stamps());
     return 1;
 }
-
-EMSCRIPTEN_KEEPALIVE void vm_grid() { surface::drawGrid(plotSurface(), stamps()); }
 
 EMSCRIPTEN_KEEPALIVE void vm_erase() { plotSurface() = erasedSurface(); }
 

@@ -340,7 +340,9 @@ class Form1 {
     this.description.textContent = this.core.describe(content, setup ?? (content & SUM ? this.readSetup() : null));
   }
 
-  FormCreate() { this.core.grid(); this.show(GRID_ONLY); this.controls.BtDibu.focus(); }
+  // The grid on a white plot, which is the erased plot: a window opened again
+  // after Salir starts as clean as the first.
+  FormCreate() { this.core.erase(); this.show(GRID_ONLY); this.controls.BtDibu.focus(); }
   BtDibuClick() { this.core.harmonic(1); this.show(this.content | FUNDAMENTAL); }
   BtDibu2Click() { for (let k = 2; k <= 7; ++k) this.core.harmonic(k); this.show(this.content | HARMONICS); }
   BtBorraClick() { this.core.erase(); this.show(GRID_ONLY); }
@@ -392,8 +394,12 @@ function fit(form) {
 // opens, and the core, and may add its own elements and keys.
 const features = [];
 
+// Both faces loaded, while the core compiles: a window laid out before them
+// would be laid out again, in other widths, when they arrive.
+const loadFonts = () => Promise.all(["400", "700"].map((w) => document.fonts.load(`${w} 12px "Liberation Sans"`)));
+
 async function main() {
-  const core = await loadCore();
+  const [core] = await Promise.all([loadCore(), loadFonts()]);
   const stage = document.getElementById("stage");
   const ended = document.getElementById("ended");
   let form = null;
@@ -417,7 +423,6 @@ async function main() {
     if (document.fullscreenElement) document.exitFullscreen();
     else document.documentElement.requestFullscreen();
   });
-  await document.fonts.ready;
   start();
   document.documentElement.dataset.ready = "1";
 }

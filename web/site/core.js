@@ -32,7 +32,6 @@ export async function loadCore() {
 
   return {
     layout,
-    grid: () => m._vm_grid(),
     erase: () => m._vm_erase(),
     harmonic: (k) => m._vm_harmonic(k),
     // setup: { scale, amplitude: [6], phase: [6] }
