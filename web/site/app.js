@@ -32,6 +32,13 @@ function beep() {
 }
 
 const ordinal = (k) => `${k}º`;
+
+// A colour 0xRRGGBB darkened to 100/140 of its value, with its hue and
+// saturation kept.
+function outlineOf(colour) {
+  const c = [16, 8, 0].map((shift) => Math.floor((((colour >> shift) & 0xff) * 100) / 140));
+  return `rgb(${c.join(", ")})`;
+}
 const px = (n) => `${n}px`;
 
 function fontCss(font, inherited) {
@@ -194,6 +201,9 @@ class Form1 {
     win.style.width = px(this.width);
     win.style.height = px(this.height);
     win.style.background = `#${(L.colour & 0xffffff).toString(16).padStart(6, "0")}`;
+    // The controls' outlines are the window's colour darkened, as the
+    // desktop's style draws them.
+    win.style.setProperty("--outline", outlineOf(L.colour));
     this.win = win;
     this.controls = {};
     this.boxes = {};
@@ -258,11 +268,9 @@ class Form1 {
       Object.assign(b.style, font);
       const { nodes, key } = captionNodes(row.caption);
       if (row.close) {
-        const glyph = document.createElement("span");
-        glyph.className = "glyph";
-        glyph.setAttribute("aria-hidden", "true");
-        glyph.textContent = "✕";
-        b.append(glyph);
+        // The desktop's close glyph: a cross of two brush strokes.
+        b.insertAdjacentHTML("beforeend", '<svg class="glyph" viewBox="0 0 12 12" width="12" height="12" aria-hidden="true">' +
+          '<path d="M1.5 1.5 10.5 11" stroke-width="2.6"/><path d="M10.5 1 1.5 11" stroke-width="1.8"/></svg>');
       }
       const text = document.createElement("span");
       text.append(...nodes);
