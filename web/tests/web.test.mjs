@@ -265,6 +265,9 @@ test("Salir gives way to a message whose button starts the window again", async 
       assert.equal(await page.eval("!!document.querySelector('.window')"), true);
       assert.equal(await page.text("SpEd2A"), "0", "started afresh");
       assert.equal(await page.focused(), "BtDibu");
+      // The plot too: the grid alone, not the grid over the last window's sum.
+      assert.equal(countColour(await page.canvasPixels(), 0x000080), 0, "no sum left on the plot");
+      assert.equal(await page.eval("document.getElementById('plot-description').textContent"), "Retícula de 0 a 360 grados, sin ninguna curva.");
     });
   }
 });
