@@ -46,9 +46,12 @@ export async function loadCore() {
     // Made again only when the memory has grown.
     image() {
       if (image?.data.buffer !== m.HEAPU8.buffer)
-        image = new ImageData(new Uint8ClampedArray(m.HEAPU8.buffer, m._vm_pixels(), pixelCount), layout.plotWidth, layout.plotHeight);
+        image = new ImageData(this.pixels(), layout.plotWidth, layout.plotHeight);
       return image;
     },
+    // The plot's RGBA bytes: a view of the module's memory, valid until the
+    // memory grows.
+    pixels: () => new Uint8ClampedArray(m.HEAPU8.buffer, m._vm_pixels(), pixelCount),
     readValue: (text, fallback) => withBytes(text, (p, n) => m._vm_read_value(p, n, fallback)),
     acceptsTyped: (codePoint, separator) => m._vm_accepts_typed(codePoint, separator) === 1,
     clamp: (v, min, max) => m._vm_clamp(v, min, max),
