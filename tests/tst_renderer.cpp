@@ -55,6 +55,8 @@ private slots:
     void coreAloneDrawsTheWindowsPixels();
     void refusesBrokenStampData_data();
     void refusesBrokenStampData();
+    void refusesBrokenStampBytes_data();
+    void refusesBrokenStampBytes();
     void commandLinePictureUnchanged_data();
     void commandLinePictureUnchanged();
 };
@@ -121,6 +123,10 @@ void TestRenderer::drawsFromStampsAsData()
     const auto read = surface::stampsFromJson(surface::stampsAsJson(TCanvas::AxisStamps()));
     QVERIFY2(read, read.error.c_str());
     QVERIFY(std::equal(read.value->begin(), read.value->end(), TCanvas::AxisStamps().begin(), TCanvas::AxisStamps().end()));
+    // And from their byte form, which the browser reads.
+    const auto readBytes = surface::stampsFromBytes(surface::stampsAsBytes(TCanvas::AxisStamps()));
+    QVERIFY2(readBytes, readBytes.error.c_str());
+    QVERIFY(*readBytes.value == *read.value);
 
     const setup::Setup s = setup::exampleNamed("triangle")->setup;
     TForm1 form;
@@ -181,6 +187,12 @@ void TestRenderer::dumpsTheStampsWithNoDisplay()
     const auto read = surface::stampsFromJson(bytesOf(json));
     QVERIFY2(read, read.error.c_str());
     QVERIFY(std::equal(read.value->begin(), read.value->end(), TCanvas::AxisStamps().begin(), TCanvas::AxisStamps().end()));
+
+    const auto [bytesExitCode, bytes] = runWithoutDisplay(QStringLiteral(VELMORA_STAMPS_EXE), {QStringLiteral("--bytes")});
+    QCOMPARE(bytesExitCode, 0);
+    const auto readBytes = surface::stampsFromBytes(bytesOf(bytes));
+    QVERIFY2(readBytes, readBytes.error.c_str());
+    QVERIFY(*readBytes.value == *read.value);
 }
 
 void TestRenderer::coreAloneDrawsTheWindowsPixels_data()
@@ -238,6 +250,48 @@ void TestRenderer::refusesBrokenStampData()
 {
     QFETCH(QByteArray, json);
     const auto read = surface::stampsFromJson(bytesOf(json));
+    QVERIFY(!read);
+    QVERIFY(!read.error.empty());
+}
+
+namespace {
+
+// A byte form by hand: the mark, the count, then each word given.
+QByteArray stampBytes(std::initializer_list<std::int64_t> words, QByteArray mask, QByteArray mark = "VMS1")
+{
+    QByteArray b = mark;
+    const auto put = [&b](std::int64_t v) {
+        for (int shift = 0; shift < 32; shift += 8)
+            b += char((std::uint64_t(v) >> shift) & 0xff);
+    };
+    for (const std::int64_t w : words)
+        put(w);
+    return b + mask;
+}
+
+} // namespace
+
+void TestRenderer::refusesBrokenStampBytes_data()
+{
+    // Each row from one stamp of 2 x 1 pixels that reads, broken in one place:
+    // count, advance, left, top, width, height, two pixels, two mask bytes.
+    QTest::addColumn<QByteArray>("bytes");
+    QVERIFY(surface::stampsFromBytes(bytesOf(stampBytes({1, 2, 0, -1, 2, 1, 0xff000000, 0xffffffff}, QByteArray("\1\0", 2)))));
+    QTest::newRow("no mark") << stampBytes({1, 2, 0, -1, 2, 1, 0xff000000, 0xffffffff}, QByteArray("\1\0", 2), "VMS0");
+    QTest::newRow("nothing after the mark") << QByteArray("VMS1");
+    QTest::newRow("a stamp fewer than the count") << stampBytes({2, 2, 0, -1, 2, 1, 0xff000000, 0xffffffff}, QByteArray("\1\0", 2));
+    QTest::newRow("a pixel short") << stampBytes({1, 2, 0, -1, 2, 1, 0xff000000}, QByteArray());
+    QTest::newRow("a mask byte short") << stampBytes({1, 2, 0, -1, 2, 1, 0xff000000, 0xffffffff}, QByteArray("\1", 1));
+    QTest::newRow("a mask value other than 0 or 1") << stampBytes({1, 2, 0, -1, 2, 1, 0xff000000, 0xffffffff}, QByteArray("\1\2", 2));
+    QTest::newRow("a negative width") << stampBytes({1, 2, 0, -1, -2, 1}, QByteArray());
+    QTest::newRow("a side beyond any stamp") << stampBytes({1, 2, 0, -1, 100000, 0}, QByteArray());
+    QTest::newRow("a byte left over") << stampBytes({1, 2, 0, -1, 2, 1, 0xff000000, 0xffffffff}, QByteArray("\1\0\0", 3));
+}
+
+void TestRenderer::refusesBrokenStampBytes()
+{
+    QFETCH(QByteArray, bytes);
+    const auto read = surface::stampsFromBytes(bytesOf(bytes));
     QVERIFY(!read);
     QVERIFY(!read.error.empty());
 }

@@ -32,7 +32,8 @@ em++ -std=c++20 -O2 -ffp-contract=off -fno-fast-math -Isrc/core -isystem "$WORK/
     -sEXPORTED_RUNTIME_METHODS='["UTF8ToString","HEAPU8","HEAP32"]' \
     -o "$OUT/velmora-core.js"
 
-QT_QPA_PLATFORM=offscreen "$NATIVE/src/velmora_stamps" > "$OUT/stamps.json"
+QT_QPA_PLATFORM=offscreen "$NATIVE/src/velmora_stamps" --bytes > "$OUT/stamps.bin"
+rm -f "$OUT/stamps.json"
 
 cp /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf \
    /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf "$OUT/fonts/"

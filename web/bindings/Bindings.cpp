@@ -107,10 +107,10 @@ EMSCRIPTEN_KEEPALIVE const char* vm_layout_json()
     return text.c_str();
 }
 
-// The axis numbers' stamps from their JSON text; 1 when they read.
-EMSCRIPTEN_KEEPALIVE int vm_load_stamps(const char* json, int length)
+// The axis numbers' stamps from their byte form; 1 when they read.
+EMSCRIPTEN_KEEPALIVE int vm_load_stamps(const char* bytes, int length)
 {
-    auto read = surface::stampsFromJson(std::string_view(json, std::size_t(length)));
+    auto read = surface::stampsFromBytes(std::string_view(bytes, std::size_t(length)));
     if (!read)
         return 0;
     stamps() = std::move(*read.value);

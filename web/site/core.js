@@ -4,21 +4,39 @@ import VelmoraCore from "./velmora-core.js";
 
 const encoder = new TextEncoder();
 
+// The module instantiated from the compilation the page started at once;
+// compiled here from the bytes when a server gives .wasm another type, which
+// streaming refuses.
+function instantiate() {
+  const url = new URL("velmora-core.wasm", import.meta.url);
+  const compiled = (globalThis.velmoraWasm ?? Promise.reject(new Error("not started")))
+    .catch(() => fetch(url).then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
+  return new Promise((resolve, reject) => {
+    VelmoraCore({
+      instantiateWasm(imports, receive) {
+        compiled.then((module) => WebAssembly.instantiate(module, imports)).then((instance) => receive(instance), reject);
+        return {};
+      },
+    }).then(resolve, reject);
+  });
+}
+
 export async function loadCore() {
-  const [m, stampsText] = await Promise.all([
-    VelmoraCore(),
-    fetch("stamps.json").then((r) => r.text()),
+  const [m, stamps] = await Promise.all([
+    instantiate(),
+    fetch("stamps.bin").then((r) => r.arrayBuffer()),
   ]);
 
-  function withBytes(text, fn) {
-    const bytes = encoder.encode(text);
+  // The bytes, or a text's UTF-8, in the module's memory for the call.
+  function withBytes(data, fn) {
+    const bytes = typeof data === "string" ? encoder.encode(data) : new Uint8Array(data);
     const p = m._vm_alloc(Math.max(bytes.length, 1));
     m.HEAPU8.set(bytes, p);
     try { return fn(p, bytes.length); } finally { m._vm_free(p); }
   }
 
-  if (!withBytes(stampsText, (p, n) => m._vm_load_stamps(p, n)))
-    throw new Error("stamps.json does not read");
+  if (!withBytes(stamps, (p, n) => m._vm_load_stamps(p, n)))
+    throw new Error("stamps.bin does not read");
 
   const layout = JSON.parse(m.UTF8ToString(m._vm_layout_json()));
   const values = m._vm_alloc(13 * 4);

@@ -19,4 +19,13 @@ std::string stampsAsJson(std::span<const Stamp> stamps);
 
 setup::Result<std::vector<Stamp>> stampsFromJson(std::string_view json);
 
+// The same stamps as bytes, which a browser reads at once, with no parsing:
+// "VMS1", the count, then for each stamp its advance, left, top, width and
+// height, its width x height pixels (all 32-bit little-endian) and as many
+// mask bytes. The reader refuses what the JSON reader refuses, and any
+// bytes short or left over.
+std::string stampsAsBytes(std::span<const Stamp> stamps);
+
+setup::Result<std::vector<Stamp>> stampsFromBytes(std::string_view bytes);
+
 } // namespace surface
