@@ -23,7 +23,7 @@ export async function startServer(dir) {
   return { url: `http://127.0.0.1:${port}/`, stop: () => proc.kill() };
 }
 
-export async function startChromium(extraArgs = []) {
+export async function startChromium() {
   const profile = mkdtempSync(join(tmpdir(), "velmora-chromium-"));
   const args = ["--headless=new", "--remote-debugging-port=0", `--user-data-dir=${profile}`, "--no-first-run",
     "--no-default-browser-check", "--disable-gpu", "--disable-extensions", "--disable-background-networking",
@@ -31,7 +31,6 @@ export async function startChromium(extraArgs = []) {
     // Nothing but the test's own server is reachable.
     "--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE 127.0.0.1", "--force-device-scale-factor=1"];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
-  args.push(...extraArgs);
   const proc = spawn("chromium", [...args, "about:blank"], { stdio: ["ignore", "ignore", "ignore"], env: { ...process.env, PULSE_SERVER: "/nonexistent" } });
   const portFile = join(profile, "DevToolsActivePort");
   for (let i = 0; !existsSync(portFile) || readFileSync(portFile, "utf8").split("\n").length < 2; ++i) {
