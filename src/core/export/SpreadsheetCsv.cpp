@@ -1,18 +1,15 @@
 #include "SpreadsheetCsv.h"
 
 #include "Csv.h"
-
-#include <charconv>
+#include "ShortestNumber.h"
 
 namespace exporting {
 
 std::string spreadsheetNumber(double v)
 {
-    // to_chars rounds exactly and ignores the C locale, which a Spanish
+    // Rounded exactly and with a '.' whatever the C locale, which a Spanish
     // desktop would set to a comma for printf but not for every user.
-    char buffer[400];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 6);
-    std::string text(buffer, ec == std::errc() ? end : buffer);
+    std::string text = fixedText(v, 6);
     if (const auto point = text.find('.'); point != std::string::npos) {
         text.erase(text.find_last_not_of('0') + 1);
         if (text.back() == '.')
