@@ -18,13 +18,15 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 export EMCC_NODE_FLAGS=--no-experimental-fetch
 
 CORE=(src/core/plot/ExtendedArithmetic.cpp src/core/plot/Harmonic.cpp src/core/plot/SineTable.cpp
-      src/core/setup/Setup.cpp
+      src/core/setup/Setup.cpp src/core/setup/Examples.cpp src/core/setup/Link.cpp src/core/setup/SetupFile.cpp
+      src/core/export/Csv.cpp src/core/export/Formula.cpp src/core/export/ShortestNumber.cpp
+      src/core/export/SpreadsheetCsv.cpp
       src/core/surface/LineRaster.cpp src/core/surface/Plot.cpp src/core/surface/StampData.cpp
       src/core/surface/Surface.cpp
       src/core/window/HelpText.cpp src/core/window/Layout.cpp src/core/window/SpinText.cpp)
 
 em++ -std=c++20 -O2 -Isrc/core -isystem "$WORK/include" \
-    "${CORE[@]}" web/bindings/Bindings.cpp \
+    "${CORE[@]}" web/bindings/Bindings.cpp web/bindings/FileBindings.cpp \
     -sMODULARIZE=1 -sEXPORT_ES6=1 -sENVIRONMENT=web -sEXPORT_NAME=VelmoraCore \
     -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0 \
     -sEXPORTED_RUNTIME_METHODS='["UTF8ToString","HEAPU8","HEAP32"]' \

@@ -25,6 +25,7 @@ export async function loadCore() {
   const pixelCount = layout.plotWidth * layout.plotHeight * 4;
 
   return {
+    module: m,
     layout,
     grid: () => m._vm_grid(),
     erase: () => m._vm_erase(),
