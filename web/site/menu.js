@@ -410,6 +410,31 @@ function shortcutKey(e) {
   return false;
 }
 
+// A small modal dialog: its buttons' data-do name its actions, Esc is
+// "cancel" and Enter, off a button, the default action.
+function makeDialog(id, role, title, html, actions, enter = null) {
+  const d = document.createElement("div");
+  d.id = id;
+  d.className = "vm-dialog";
+  d.hidden = true;
+  d.setAttribute("role", role);
+  d.setAttribute("aria-modal", "true");
+  d.setAttribute("aria-labelledby", `${id}-title`);
+  d.innerHTML = `<h2 id="${id}-title">${title}</h2>${html}`;
+  d.addEventListener("click", (e) => actions[e.target.closest("button")?.dataset.do]?.());
+  d.addEventListener("keydown", (e) => {
+    const act = e.key === "Escape" ? actions.cancel : e.key === "Enter" && e.target.tagName !== "BUTTON" ? enter : null;
+    if (act) {
+      e.preventDefault();
+      e.stopPropagation();
+      act();
+    } else if (e.key === "Tab" && role === "alertdialog") {
+      e.preventDefault();
+    }
+  });
+  return d;
+}
+
 function makeOnce() {
   const link = document.createElement("link");
   link.rel = "stylesheet";
@@ -432,46 +457,21 @@ function makeOnce() {
   });
   document.body.append(button);
 
-  const message = document.createElement("div");
-  message.id = "vm-message";
-  message.className = "vm-dialog";
-  message.hidden = true;
-  message.setAttribute("role", "alertdialog");
-  message.setAttribute("aria-modal", "true");
-  message.setAttribute("aria-labelledby", "vm-message-title");
+  const message = makeDialog("vm-message", "alertdialog", "VELMORA",
+    '<p id="vm-message-text"></p><button type="button" data-do="cancel">Aceptar</button>', { cancel: closeMessage }, closeMessage);
   message.setAttribute("aria-describedby", "vm-message-text");
-  message.innerHTML = '<h2 id="vm-message-title">VELMORA</h2><p id="vm-message-text"></p><button type="button">Aceptar</button>';
-  message.querySelector("button").addEventListener("click", closeMessage);
-  message.addEventListener("keydown", (e) => {
-    if (e.key === "Escape" || e.key === "Enter") { e.preventDefault(); e.stopPropagation(); closeMessage(); }
-    else if (e.key === "Tab") e.preventDefault();
-  });
 
   const status = document.createElement("div");
   status.id = "vm-status";
   status.setAttribute("role", "status");
   status.hidden = true;
 
-  const data = document.createElement("div");
-  data.id = "vm-data";
-  data.className = "vm-dialog";
-  data.hidden = true;
-  data.setAttribute("role", "dialog");
-  data.setAttribute("aria-modal", "true");
-  data.setAttribute("aria-labelledby", "vm-data-title");
-  data.innerHTML = '<h2 id="vm-data-title">Exportar datos</h2>' +
+  const chosenData = () => saveData(data.querySelector("input:checked").value);
+  const data = makeDialog("vm-data", "dialog", "Exportar datos",
     '<label><input type="radio" name="vm-data-kind" value="program" checked> Datos CSV (*.csv)</label>' +
     '<label><input type="radio" name="vm-data-kind" value="spreadsheet"> CSV para hoja de cálculo (*.csv)</label>' +
-    '<div class="vm-buttons"><button type="button" data-do="save">Guardar</button><button type="button" data-do="cancel">Cancelar</button></div>';
-  data.addEventListener("click", (e) => {
-    const what = e.target.closest("button")?.dataset.do;
-    if (what === "save") saveData(data.querySelector("input:checked").value);
-    else if (what === "cancel") data.hidden = true;
-  });
-  data.addEventListener("keydown", (e) => {
-    if (e.key === "Escape") { e.preventDefault(); e.stopPropagation(); data.hidden = true; }
-    else if (e.key === "Enter") { e.preventDefault(); e.stopPropagation(); saveData(data.querySelector("input:checked").value); }
-  });
+    '<div class="vm-buttons"><button type="button" data-do="save">Guardar</button><button type="button" data-do="cancel">Cancelar</button></div>',
+    { save: chosenData, cancel: () => { data.hidden = true; } }, chosenData);
 
   const picker = document.createElement("input");
   picker.id = "vm-open";
@@ -480,24 +480,11 @@ function makeOnce() {
   picker.hidden = true;
   picker.addEventListener("change", () => { if (picker.files.length === 1) openSetupFile(picker.files[0]); });
 
-  const sheet = document.createElement("div");
-  sheet.id = "vm-print";
-  sheet.className = "vm-dialog";
-  sheet.hidden = true;
-  sheet.setAttribute("role", "dialog");
-  sheet.setAttribute("aria-modal", "true");
-  sheet.setAttribute("aria-label", "Exportar para imprimir");
-  sheet.innerHTML = '<header><span class="vm-title">VELMORA</span><span class="vm-date"></span></header>' +
+  const sheet = makeDialog("vm-print", "dialog", "Exportar para imprimir",
+    '<header><span class="vm-title">VELMORA</span><span class="vm-date"></span></header>' +
     '<img alt="Gráfico"><p class="vm-formula"></p><p class="vm-legend"></p>' +
-    '<div class="vm-buttons"><button type="button" data-do="print">Imprimir…</button><button type="button" data-do="cancel">Cerrar</button></div>';
-  sheet.addEventListener("click", (e) => {
-    const what = e.target.closest("button")?.dataset.do;
-    if (what === "print") window.print();
-    else if (what === "cancel") sheet.hidden = true;
-  });
-  sheet.addEventListener("keydown", (e) => {
-    if (e.key === "Escape") { e.preventDefault(); e.stopPropagation(); sheet.hidden = true; }
-  });
+    '<div class="vm-buttons"><button type="button" data-do="print">Imprimir…</button><button type="button" data-do="cancel">Cerrar</button></div>',
+    { print: () => window.print(), cancel: () => { sheet.hidden = true; } });
 
   document.body.append(message, status, data, picker, sheet);
 
