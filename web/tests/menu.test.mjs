@@ -242,6 +242,20 @@ test("the menu opens by a right click, F10, its button and a long press, with th
     assert.equal(await menuOpen(), false);
     assert.deepEqual(await boxes(), presetSetup("triangle"));
   });
+  await t.test("with the window closed it does not open; the window opened again has it", async () => {
+    await page.click("[data-name=BtSale]");
+    await page.cdp.waitFor("!document.getElementById('ended').hidden");
+    await rawKey("F10", "F10", 121);
+    await page.click("#vm-menu-button");
+    assert.equal(await menuOpen(), false);
+    await page.click("#restart");
+    await page.cdp.waitFor("!!document.querySelector('.window')");
+    await rightClick(".window canvas");
+    await page.cdp.waitFor("!!document.getElementById('vm-menu')");
+    await clickItem("Diente de sierra", "Ejemplos");
+    assert.deepEqual(await boxes(), presetSetup("sawtooth"));
+    await assertPlotIsDesktops(["--preset", "sawtooth"], "after-restart");
+  });
   await t.test("a click outside closes it and acts on nothing", async () => {
     await openByButton();
     await page.click("[data-name=BtBorra]");
@@ -494,6 +508,28 @@ test("the worksheet prints the plot, the formula and the scale on an A4 landscap
   assert.doesNotMatch(text, /Imprimir|Cerrar|Dibujar/, "only the sheet is printed");
   await page.key("Escape");
   assert.equal(await page.eval("document.getElementById('vm-print').hidden"), true);
+});
+
+test("the zoom: Tamaño original is the window at zoom 1, Ampliar fills the screen, Reducir leaves it", async () => {
+  await page.viewport(1920, 1080);
+  await load(`${server.url}#${fragmentOf(SETUPS[1][1])}`);
+  const [w, h] = await page.eval("[parseInt(document.querySelector('.window').style.width), parseInt(document.querySelector('.window').style.height)]");
+  const fitted = await page.rect(".window");
+  assert.ok(fitted.width > w, `the page fits the window larger first: ${fitted.width} for ${w}`);
+  await page.key("0", CTRL | SHIFT);
+  assert.deepEqual(await page.rect(".window"), { x: Math.floor((1920 - w) / 2), y: Math.floor((1080 - h) / 2), width: w, height: h });
+  // At zoom 1 the canvas shows the surface's pixels as they are.
+  await assertPlotIsDesktops(exportArgs(SETUPS[1][1]), "original-size");
+  await page.viewport(1600, 900);
+  assert.deepEqual(await page.rect(".window"), { x: Math.floor((1600 - w) / 2), y: Math.floor((900 - h) / 2), width: w, height: h },
+    "a resize keeps the original size");
+  await page.key("+", CTRL | ALT);
+  await page.cdp.waitFor("!!document.fullscreenElement");
+  await page.key("-", CTRL | ALT);
+  await page.cdp.waitFor("!document.fullscreenElement");
+  await page.viewport(1920, 1080);
+  assert.deepEqual(await page.rect(".window"), fitted, "fitted to the viewport again");
+  await page.viewport(1366, 768);
 });
 
 test("Escuchar la suma: with no sound module in the site, a clear message", async (t) => {
