@@ -112,11 +112,10 @@ function exportData() {
 }
 
 function saveData(kind) {
-  document.getElementById("vm-data").hidden = true;
+  closeDialog(document.getElementById("vm-data"));
   const s = current.form.readSetup();
   const bytes = kind === "spreadsheet" ? current.tools.spreadsheetCsv(s) : current.tools.csv(s);
   download(bytes, "velmora.csv", "text/csv");
-  current.form.canvas.focus?.();
 }
 
 function saveSetup() {
@@ -402,12 +401,18 @@ function shortcutKey(e) {
     if (!item.web.matches(e)) continue;
     e.preventDefault();
     e.stopPropagation();
-    closeMenu(false);
-    closeMessage();
+    if (root) closeMenu();
+    else returnFocus = document.activeElement;
     item.act();
     return true;
   }
   return false;
+}
+
+// A dialog closed, the focus back where it was before the menu opened.
+function closeDialog(d) {
+  d.hidden = true;
+  returnFocus?.focus?.();
 }
 
 // A small modal dialog: its buttons' data-do name its actions, Esc is
@@ -471,7 +476,7 @@ function makeOnce() {
     '<label><input type="radio" name="vm-data-kind" value="program" checked> Datos CSV (*.csv)</label>' +
     '<label><input type="radio" name="vm-data-kind" value="spreadsheet"> CSV para hoja de cálculo (*.csv)</label>' +
     '<div class="vm-buttons"><button type="button" data-do="save">Guardar</button><button type="button" data-do="cancel">Cancelar</button></div>',
-    { save: chosenData, cancel: () => { data.hidden = true; } }, chosenData);
+    { save: chosenData, cancel: () => closeDialog(data) }, chosenData);
 
   const picker = document.createElement("input");
   picker.id = "vm-open";
@@ -484,7 +489,7 @@ function makeOnce() {
     '<header><span class="vm-title">VELMORA</span><span class="vm-date"></span></header>' +
     '<img alt="Gráfico"><p class="vm-formula"></p><p class="vm-legend"></p>' +
     '<div class="vm-buttons"><button type="button" data-do="print">Imprimir…</button><button type="button" data-do="cancel">Cerrar</button></div>',
-    { print: () => window.print(), cancel: () => { sheet.hidden = true; } });
+    { print: () => window.print(), cancel: () => closeDialog(sheet) });
 
   document.body.append(message, status, data, picker, sheet);
 

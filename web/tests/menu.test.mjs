@@ -483,6 +483,7 @@ test("the clipboard: the picture as PNG with the plot's pixels and the formula a
 
 test("the worksheet prints the plot, the formula and the scale on an A4 landscape page", async () => {
   await load(`${server.url}#${fragmentOf(SETUPS[1][1])}`);
+  await page.click("#SpEd3A");
   await page.key("p", CTRL | ALT);
   await page.cdp.waitFor("!document.getElementById('vm-print').hidden && document.querySelector('#vm-print img').complete");
   assert.equal(await page.eval("document.activeElement.textContent"), "Imprimir…");
@@ -508,6 +509,7 @@ test("the worksheet prints the plot, the formula and the scale on an A4 landscap
   assert.doesNotMatch(text, /Imprimir|Cerrar|Dibujar/, "only the sheet is printed");
   await page.key("Escape");
   assert.equal(await page.eval("document.getElementById('vm-print').hidden"), true);
+  assert.equal(await page.focused(), "SpEd3A", "the focus back in the box it was in");
 });
 
 test("the zoom: Tamaño original is the window at zoom 1, Ampliar fills the screen, Reducir leaves it", async () => {
