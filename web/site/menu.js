@@ -528,6 +528,9 @@ function makeOnce() {
 
 // The plot's own ways in: a right click, and a long press of a finger.
 function wirePlot(canvas) {
+  canvas.title = "Clic derecho, F10 o una pulsación larga: menú del gráfico, con escuchar la suma, ejemplos, " +
+    "copiar el gráfico, la fórmula o un enlace, exportar el gráfico, los datos o una hoja para imprimir, " +
+    "y abrir o guardar ajustes";
   canvas.addEventListener("contextmenu", (e) => {
     e.preventDefault();
     openMenu(e.clientX, e.clientY);
