@@ -174,11 +174,11 @@ function copyLink() {
 }
 
 // The set-up a link carries, drawn; a refused one leaves the window as it is
-// and says which value was refused.
-function openLink(href) {
+// (at the start, the start values) and says which value was refused.
+function openLink(href, atStart) {
   const r = current.tools.fromLink(href);
-  if (r.error) showMessage(`No se pudo abrir el enlace: ${r.error}. Se muestran los valores iniciales.`);
-  else current.form.applySetup(r.setup);
+  if (!r.error) current.form.applySetup(r.setup);
+  else showMessage(`No se pudo abrir el enlace: ${r.error}.${atStart ? " Se muestran los valores iniciales." : ""}`);
 }
 
 // ---- The worksheet: the plot, the formula and the scale shown as a sheet,
@@ -523,7 +523,7 @@ function makeOnce() {
     e.preventDefault();
     if (e.dataTransfer.files.length === 1 && current.form?.win.isConnected) openSetupFile(e.dataTransfer.files[0]);
   });
-  window.addEventListener("hashchange", () => { if (location.hash.length > 1) openLink(location.href); });
+  window.addEventListener("hashchange", () => { if (location.hash.length > 1) openLink(location.href, false); });
 }
 
 // The plot's own ways in: a right click, and a long press of a finger.
@@ -561,7 +561,7 @@ export function installMenu(form, core) {
   current.form = form;
   wirePlot(form.canvas);
   // The page opened from a link draws its set-up; later windows start bare.
-  if (firstWindow && location.hash.length > 1) openLink(location.href);
+  if (firstWindow && location.hash.length > 1) openLink(location.href, true);
   firstWindow = false;
 }
 

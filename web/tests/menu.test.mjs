@@ -433,11 +433,17 @@ test("the link: made by the page, opened by the page and by the desktop, the sam
       assert.ok((await page.canvasPixels()).equals(bare), "the bare grid, as at the start");
     });
   }
-  await t.test("a new fragment typed into the same page draws it", async () => {
+  await t.test("a new fragment typed into the same page draws it; a refused one changes nothing", async () => {
     await load();
     await page.eval(`location.hash = ${JSON.stringify(fragmentOf(SETUPS[1][1]))}`);
     await page.cdp.waitFor(`document.getElementById("SpinEdit1").value === "60"`);
     assert.deepEqual(await boxes(), SETUPS[1][1]);
+    const pixels = await page.canvasPixels();
+    await page.eval("location.hash = 'escala=150'");
+    assert.equal(await messageText(), `No se pudo abrir el enlace: ${desktopRefusal("#escala=150")}.`);
+    await closeMessage();
+    assert.deepEqual(await boxes(), SETUPS[1][1], "a refused fragment changes nothing");
+    assert.ok((await page.canvasPixels()).equals(pixels));
   });
   await t.test("the fragment never reaches the server", async () => {
     page.requests.length = 0;
