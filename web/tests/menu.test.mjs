@@ -4,7 +4,7 @@
 //   SITE=<site dir> VELMORA=<build>/src/velmora node --experimental-websocket --test web/tests/menu.test.mjs
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync, spawnSync } from "node:child_process";
+import { execFileSync, spawn, spawnSync } from "node:child_process";
 import { existsSync, mkdtempSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -547,4 +547,73 @@ test("Escuchar la suma: with no sound module in the site, a clear message", asyn
   await page.key("r", CTRL | ALT);
   assert.equal(await messageText(), "No se pudo escuchar la suma: esta versión de la página no trae el sonido.");
   await closeMessage();
+});
+
+// Headless Chromium has no browser keys of its own; a headed one on an X
+// server of the test's own, fed real X key presses, shows which of the
+// page's shortcuts the browser lets through to the page.
+test("a headed Chromium on its own X server passes every shortcut of the menu to the page", async () => {
+  let n = 90;
+  while (existsSync(`/tmp/.X${n}-lock`)) ++n;
+  const env = { ...process.env, DISPLAY: `:${n}`, PULSE_SERVER: "/nonexistent" };
+  const xvfb = spawn("Xvfb", [`:${n}`, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"], { stdio: "ignore" });
+  const profile = mkdtempSync(join(tmpdir(), "velmora-headed-"));
+  let chrome = null, cdp = null;
+  try {
+    for (let i = 0; !existsSync(`/tmp/.X11-unix/X${n}`); ++i) {
+      if (i > 100) throw new Error("Xvfb did not start");
+      await sleep(50);
+    }
+    const args = ["--remote-debugging-port=0", `--user-data-dir=${profile}`, "--no-first-run", "--no-default-browser-check", "--disable-gpu",
+      "--disable-extensions", "--disable-background-networking", "--disable-component-update", "--disable-sync",
+      "--window-size=1500,950", "--window-position=0,0", "--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE 127.0.0.1", server.url];
+    if (process.getuid?.() === 0) args.push("--no-sandbox");
+    chrome = spawn("chromium", args, { env, stdio: "ignore" });
+    const portFile = join(profile, "DevToolsActivePort");
+    for (let i = 0; !existsSync(portFile) || readFileSync(portFile, "utf8").split("\n").length < 2; ++i) {
+      if (i > 300) throw new Error("chromium gave no DevTools port");
+      await sleep(50);
+    }
+    const port = Number(readFileSync(portFile, "utf8").split("\n")[0]);
+    let target;
+    for (let i = 0; !target; ++i) {
+      if (i > 200) throw new Error("no page");
+      target = (await (await fetch(`http://127.0.0.1:${port}/json/list`)).json()).find((t) => t.type === "page" && t.url.startsWith(server.url));
+      if (!target) await sleep(50);
+    }
+    cdp = await Cdp.connect(target.webSocketDebuggerUrl);
+    await cdp.waitFor("document.documentElement?.dataset.ready === '1'", 20000);
+    // Nothing is written to the machine's own download folder.
+    await cdp.send("Page.setDownloadBehavior", { behavior: "deny" });
+    await cdp.eval("window.__keys = []; document.addEventListener('keydown', (e) => { if (!/^(Control|Alt|Shift)/.test(e.key)) __keys.push([e.ctrlKey, e.altKey, e.shiftKey, e.code].join(' ')); }, true); true");
+    const x = (...a) => execFileSync("xdotool", a, { env });
+    // A click on the page's own background gives it the focus, not the address bar.
+    x("mousemove", "20", "900", "click", "1");
+    const keys = [["ctrl+alt+1", "true true false Digit1"], ["ctrl+alt+2", "true true false Digit2"], ["ctrl+alt+3", "true true false Digit3"],
+      ["ctrl+alt+0", "true true false Digit0"], ["ctrl+alt+r", "true true false KeyR"], ["ctrl+alt+c", "true true false KeyC"],
+      ["ctrl+shift+f", "true false true KeyF"], ["ctrl+alt+k", "true true false KeyK"], ["ctrl+alt+e", "true true false KeyE"],
+      ["ctrl+shift+e", "true false true KeyE"], ["ctrl+alt+p", "true true false KeyP"], ["ctrl+alt+o", "true true false KeyO"],
+      ["ctrl+alt+s", "true true false KeyS"], ["ctrl+alt+minus", "true true false Minus"], ["ctrl+shift+0", "true false true Digit0"],
+      ["F10", "false false false F10"]];
+    for (const [key, seen] of keys) {
+      // Whatever the key opened is closed before the next.
+      await cdp.eval("__keys.length = 0; document.querySelectorAll('.vm-dialog').forEach((d) => { d.hidden = true; }); document.getElementById('vm-menu')?.remove(); document.activeElement?.blur(); true");
+      x("key", "--clearmodifiers", key);
+      await cdp.waitFor(`__keys.length > 0`, 3000).catch(() => {});
+      assert.deepEqual(await cdp.eval("__keys"), [seen], `${key} reaches the page`);
+      // The file chooser the browser opens for Control+Alt+O takes the keys until Esc.
+      x("key", "Escape");
+      await sleep(200);
+      if (key === "ctrl+alt+3") {
+        await cdp.waitFor("document.getElementById('SpinEdit1').value === '60'");
+        assert.equal(await cdp.eval("document.getElementById('SpEd2F').value"), "90", "Control+Alt+3 draws the sawtooth");
+      }
+    }
+  } finally {
+    cdp?.ws.close();
+    if (chrome) { chrome.kill(); await new Promise((r) => chrome.exitCode !== null ? r() : chrome.on("exit", r)); }
+    xvfb.kill();
+    await new Promise((r) => xvfb.exitCode !== null ? r() : xvfb.on("exit", r));
+    rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+  }
 });
