@@ -7,6 +7,7 @@
 #include "SetupProbe.h"
 #include "export/Csv.h"
 #include "setup/Examples.h"
+#include "setup/Link.h"
 #include "export/ReadSetupFile.h"
 #include "setup/SetupFile.h"
 #include "support/XSession.h"
@@ -183,7 +184,7 @@ void TestCli::arguments_data()
     QTest::addColumn<QString>("firstError");   // empty: nothing on standard error
     QTest::addColumn<QStringList>("written");
 
-    const QString usage = QStringLiteral("Uso: velmora [OPCI\u00D3N\u2026] [AJUSTES.velmora]");
+    const QString usage = QStringLiteral("Uso: velmora [OPCI\u00D3N\u2026] [AJUSTES.velmora | ENLACE]");
     const QString version = QStringLiteral("velmora " VELMORA_VERSION);
     const QStringList none;
     QTest::newRow("--help") << QStringList{"--help"} << 0 << usage << QString() << none;
@@ -235,6 +236,13 @@ void TestCli::arguments_data()
                                            << QStringLiteral("velmora: nada.velmora: No existe el archivo o la carpeta") << none;
     QTest::newRow("a refused set-up file") << QStringList{"mala.velmora", "-o", "a.csv"} << 1 << QString()
                                            << QStringLiteral("velmora: mala.velmora: amplitud[1] (arm\u00F3nico 3): 101 fuera de 0\u2013100")
+                                           << none;
+    // A link is refused in the file's words, named as it was given.
+    QTest::newRow("a refused link") << QStringList{"https://x.example/#escala=150", "-o", "a.csv"} << 1 << QString()
+                                    << QStringLiteral("velmora: https://x.example/#escala=150: escala: 150 fuera de 10\u2013100")
+                                    << none;
+    QTest::newRow("a link with no set-up") << QStringList{"https://x.example/", "-o", "a.csv"} << 1 << QString()
+                                           << QStringLiteral("velmora: https://x.example/: el enlace no lleva ajustes (nada tras \u00AB#\u00BB)")
                                            << none;
     QTest::newRow("a folder that is not there") << QStringList{"-o", "no/hay/a.png"} << 1 << QString()
                                                 << QStringLiteral("velmora: no/hay/a.png: No existe el archivo o la carpeta") << none;
@@ -315,6 +323,12 @@ void TestCli::exports_data()
         QTest::newRow(e.name) << QStringList{"--preset", e.name} << e.setup;
     QTest::newRow("a Spanish name") << QStringList{"--preset", "sierra"} << example("sawtooth");
     QTest::newRow("the file") << QStringList{"clase.velmora"} << classSetup();
+    QTest::newRow("a link") << QStringList{"http://127.0.0.1:8080/index.html#" + QString::fromStdString(setup::linkFragment(classSetup()))}
+                            << classSetup();
+    QTest::newRow("a link's fragment alone, an example after it")
+        << QStringList{"amplitud=0,50,0,0,0,0", "--preset", "square"} << example("square");
+    QTest::newRow("a fragment with '#' and a harmonic after it")
+        << QStringList{"#escala=30&fase=0,90,0,0,0,0", "--harmonic", "3=40"} << with(withScale(setup::Setup{}, 30), 3, 40, 90);
     QTest::newRow("the example after the file") << QStringList{"--preset", "square", "clase.velmora"} << example("square");
     QTest::newRow("harmonics after the example, wherever given")
         << QStringList{"--harmonic", "2=50,90", "--preset", "square"} << with(example("square"), 2, 50, 90);
@@ -451,9 +465,13 @@ void TestCli::windowWithADisplay_data()
     QTest::newRow("no option: the bare grid") << QStringList{} << "grid" << QString();
     QTest::newRow("an example and a harmonic") << QStringList{"--preset", "square", "--harmonic", "2=30"} << "sum" << QString();
     QTest::newRow("a set-up file") << QStringList{"clase.velmora"} << "file" << QString();
+    QTest::newRow("a link") << QStringList{"https://x.example/#" + QString::fromStdString(setup::linkFragment(classSetup()))}
+                            << "file" << QString();
     // As from a file manager: the window opens without the file and says why.
     QTest::newRow("a refused set-up file") << QStringList{"mala.velmora"} << "grid"
                                            << QStringLiteral("velmora: mala.velmora: amplitud[1] (arm\u00F3nico 3): 101 fuera de 0\u2013100");
+    QTest::newRow("a refused link") << QStringList{"#escala=5"} << "grid"
+                                    << QStringLiteral("velmora: #escala=5: escala: 5 fuera de 10\u2013100");
 }
 
 void TestCli::windowWithADisplay()

@@ -13,6 +13,9 @@
 #include <QTest>
 
 #include <charconv>
+#include <clocale>
+#include <functional>
+#include <string>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -75,6 +78,8 @@ private slots:
     void shortestNumberWithoutToChars_data();
     void shortestNumberWithoutToChars();
     void shortestNumberOnRandomDoubles();
+    void fixedNumberWithoutToChars_data();
+    void fixedNumberWithoutToChars();
 };
 
 void TestExports::formula_data()
@@ -287,6 +292,49 @@ void TestExports::shortestNumberOnRandomDoubles()
         QCOMPARE(exporting::shortestTextByPrintf(v), byToChars(v));
         const double small = (random.generateDouble() - 0.5) * 8.0;
         QCOMPARE(exporting::shortestTextByPrintf(small), byToChars(small));
+    }
+}
+
+// The spreadsheet CSV's six decimals where the library has no to_chars:
+// ties and near-ties at the sixth decimal, the sign of a rounded-away value,
+// and a comma locale, which must not reach the text.
+void TestExports::fixedNumberWithoutToChars_data()
+{
+    QTest::addColumn<double>("v");
+    QTest::newRow("zero") << 0.0;
+    QTest::newRow("negative zero") << -0.0;
+    QTest::newRow("a tie below, binary under half") << 0.0000005;
+    QTest::newRow("a tie at 2.5e-6") << 0.0000025;
+    QTest::newRow("0.7299999999999999") << 0.7299999999999999;
+    QTest::newRow("a small negative, to -0.000000") << -0.0000001;
+    QTest::newRow("a sum's value") << -1.2345678901234567;
+    QTest::newRow("one") << 1.0;
+    QTest::newRow("a large whole number") << 123456789012345680.0;
+    QTest::newRow("the largest double") << std::numeric_limits<double>::max();
+    QTest::newRow("the smallest subnormal") << std::numeric_limits<double>::denorm_min();
+}
+
+void TestExports::fixedNumberWithoutToChars()
+{
+    QFETCH(double, v);
+    char buffer[400];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 6);
+    const std::string expected(buffer, end);
+    QCOMPARE(exporting::fixedTextByPrintf(v, 6), expected);
+    QCOMPARE(exporting::fixedText(v, 6), expected);
+    // A locale with a decimal comma changes printf's point, not the text.
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string kept = old ? old : "C";
+    if (std::setlocale(LC_NUMERIC, "es_ES.UTF-8")) {
+        QCOMPARE(exporting::fixedTextByPrintf(v, 6), expected);
+        std::setlocale(LC_NUMERIC, kept.c_str());
+    }
+    // And on random values of the kind the CSV holds.
+    QRandomGenerator random(std::uint32_t(std::hash<std::string>{}(expected)));
+    for (int n = 0; n < 2000; ++n) {
+        const double x = (random.generateDouble() - 0.5) * 8.0;
+        const auto [e, c] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, 6);
+        QCOMPARE(exporting::fixedTextByPrintf(x, 6), std::string(buffer, e));
     }
 }
 

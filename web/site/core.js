@@ -49,6 +49,7 @@ export async function loadCore() {
   }
 
   return {
+    module: m,
     layout,
     erase: () => m._vm_erase(),
     harmonic: (k) => m._vm_harmonic(k),

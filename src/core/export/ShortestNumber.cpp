@@ -69,4 +69,29 @@ std::string shortestText(double v)
 #endif
 }
 
+std::string fixedTextByPrintf(double v, int decimals)
+{
+    if (!std::isfinite(v))
+        return shortestTextByPrintf(v);
+    // printf's %f is exact in glibc and in the browser's libc; only its
+    // decimal point follows the locale.
+    char buffer[400];
+    const int n = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
+    std::string text(buffer, n > 0 && std::size_t(n) < sizeof buffer ? std::size_t(n) : 0);
+    if (decimals > 0 && text.size() > std::size_t(decimals))
+        text.replace(text.size() - std::size_t(decimals) - 1, 1, ".");
+    return text;
+}
+
+std::string fixedText(double v, int decimals)
+{
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    char buffer[400];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
+    return std::string(buffer, ec == std::errc() ? end : buffer);
+#else
+    return fixedTextByPrintf(v, decimals);
+#endif
+}
+
 } // namespace exporting

@@ -3,6 +3,7 @@
 #include "cli/Exports.h"
 #include "cli/Version.h"
 #include "setup/Examples.h"
+#include "setup/Link.h"
 #include "export/ReadSetupFile.h"
 
 #include <QCommandLineParser>
@@ -17,7 +18,7 @@ namespace {
 // written out so that it reads as one Spanish page (help2man makes the manual
 // page of it).
 const char16_t kHelp[] =
-    u"Uso: velmora [OPCIÓN…] [AJUSTES.velmora]\n"
+    u"Uso: velmora [OPCIÓN…] [AJUSTES.velmora | ENLACE]\n"
     u"\n"
     u"Dibuja una onda como suma de una fundamental senoidal y de sus armónicos 2 a 7.\n"
     u"Sin --export abre la ventana con los ajustes dados; con --export escribe los\n"
@@ -41,10 +42,13 @@ const char16_t kHelp[] =
     u"\n"
     u"Argumentos:\n"
     u"  AJUSTES.velmora         un archivo guardado con «Guardar ajustes…»\n"
+    u"  ENLACE                  un enlace de «Copiar enlace» de la página web, o lo\n"
+    u"                          que sigue a su «#» (escala=60&amplitud=…&fase=…)\n"
     u"\n"
     u"Orden:\n"
-    u"  Los ajustes se forman así: los valores iniciales, luego el archivo, luego\n"
-    u"  --preset y por último cada --harmonic y --scale en el orden dado.\n"
+    u"  Los ajustes se forman así: los valores iniciales, luego el archivo o el\n"
+    u"  enlace, luego --preset y por último cada --harmonic y --scale en el orden\n"
+    u"  dado.\n"
     u"\n"
     u"Ejemplo:\n"
     u"  velmora --preset square -o cuadrada.png -o cuadrada.csv\n"
@@ -216,7 +220,12 @@ Parsed parse(const QStringList& arguments)
     setup::Setup s;
     bool changed = false;
     if (!files.isEmpty()) {
-        const setup::FileReading reading = setup::readSetupFile(files.constFirst());
+        // A link from the web page carries its set-up in its fragment; it is
+        // judged as a file is and refused in the same words.
+        const QString& given = files.constFirst();
+        const setup::FileReading reading = setup::looksLikeLink(given.toStdString())
+            ? setup::fromLink(given.toStdString())
+            : setup::readSetupFile(given);
         if (reading) {
             s = *reading.value;
             changed = true;
