@@ -30,10 +30,23 @@ em++ -std=c++20 -O2 -Isrc/core -isystem "$WORK/include" \
     -sEXPORTED_RUNTIME_METHODS='["UTF8ToString","HEAPU8","HEAP32"]' \
     -o "$OUT/velmora-core.js"
 
+# The sound generator alone, for the audio worklet: no imports, no glue.
+em++ -std=c++20 -O2 -Isrc/core \
+    src/core/plot/ExtendedArithmetic.cpp src/core/plot/Harmonic.cpp src/core/plot/SineTable.cpp \
+    src/core/sound/Generator.cpp web/bindings/SoundBindings.cpp \
+    -sSTANDALONE_WASM=1 --no-entry -sFILESYSTEM=0 -sINITIAL_MEMORY=1MB -sTOTAL_STACK=64KB \
+    -o "$OUT/velmora-sound.wasm"
+
 QT_QPA_PLATFORM=offscreen "$NATIVE/src/velmora_stamps" > "$OUT/stamps.json"
 
 cp /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf \
    /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf "$OUT/fonts/"
 cp /usr/share/doc/fonts-liberation/copyright "$OUT/fonts/LICENSE-Liberation.txt"
+mkdir -p "$OUT/icons"
+for n in 192 512; do
+    rsvg-convert --width $n --height $n --format png -o "$OUT/icons/velmora-$n.png" resources/velmora.svg
+done
+cp resources/velmora.svg "$OUT/icons/"
 cp web/site/* "$OUT/"
+web/stamp-sw.sh "$OUT"
 echo "site built in $OUT"

@@ -2,6 +2,7 @@
 // core's surface, its boxes ruled by the core. This module holds only the
 // page's plumbing: elements, keys, timers, the beep and the scaling.
 import { loadCore } from "./core.js";
+import { prepareSound } from "./sound.js";
 
 const REPEAT_DELAY_MS = 400;
 const REPEAT_INTERVAL_MS = 100;
@@ -412,6 +413,7 @@ function fit(form) {
 // The features around the window: each is called with every window that
 // opens, and the core, and may add its own elements and keys.
 const features = [];
+features.push(prepareSound);
 
 async function main() {
   const core = await loadCore();
