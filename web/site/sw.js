@@ -3,10 +3,8 @@
 // version (a hash of the site's files) and the list of files below.
 //
 // A new version's worker fills its own cache completely while the old one
-// still serves; only then does it wait to take over, and it takes over when
-// no page of the old version is open, so that a page is always served from
-// one version's cache alone: the next load after every tab of the old one
-// has gone, or at once when the page asks it to on its next load.
+// still serves; only then does it wait to take over, so that a page is
+// always served from one version's cache alone.
 const VERSION = "@VERSION@";
 const FILES = ["./", @FILES@];
 const CACHE = `velmora-${VERSION}`;
@@ -29,11 +27,16 @@ self.addEventListener("activate", (event) => {
   })());
 });
 
-// The page's next load, with no other page of the old version open, is the
-// safe point: it asks the waiting worker to take over before anything of it
-// has been fetched.
+// A page's next load is the safe point, when no other page of the old
+// version is open: it asks the waiting worker to take over, and starts again
+// on it. With another page open the old version goes on serving both, and
+// the new one takes over once they have all gone.
 self.addEventListener("message", (event) => {
-  if (event.data === "take-over") self.skipWaiting();
+  if (event.data !== "take-over") return;
+  event.waitUntil((async () => {
+    const pages = await self.clients.matchAll({ type: "window", includeUncontrolled: true });
+    if (pages.length === 1) await self.skipWaiting();
+  })());
 });
 
 self.addEventListener("fetch", (event) => {
