@@ -7,6 +7,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { inflateSync } from "node:zlib";
 import { setTimeout as sleep } from "node:timers/promises";
+import { Page } from "./page.mjs";
 
 export async function startServer(dir) {
   const proc = spawn("python3", ["-u", "-m", "http.server", "--bind", "127.0.0.1", "0"], { cwd: dir, stdio: ["ignore", "pipe", "pipe"] });
@@ -21,6 +22,25 @@ export async function startServer(dir) {
   });
   proc.stderr.resume();
   return { url: `http://127.0.0.1:${port}/`, stop: () => proc.kill() };
+}
+
+// A test's real parts in one: a folder for its files, a server (the static
+// one on the site unless the test makes its own from the folder), Chromium,
+// and a page on the server, not yet opened. stop() ends them all.
+export async function openSite(site, name, makeServer = () => startServer(site)) {
+  const tmp = mkdtempSync(join(tmpdir(), `velmora-${name}-`));
+  const server = await makeServer(tmp);
+  const browser = await startChromium();
+  const page = new Page(await browser.newPage(), server.url);
+  return {
+    tmp, server, browser, page,
+    async stop() {
+      await page.cdp.close?.();
+      await browser.stop();
+      server.stop();
+      rmSync(tmp, { recursive: true, force: true });
+    },
+  };
 }
 
 export async function startChromium() {
@@ -50,7 +70,8 @@ export async function startChromium() {
     async stop() {
       proc.kill();
       await new Promise((r) => proc.exitCode !== null ? r() : proc.on("exit", r));
-      rmSync(profile, { recursive: true, force: true });
+      // Its helper processes may still be writing as the main one ends.
+      rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     },
   };
 }

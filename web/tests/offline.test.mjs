@@ -6,12 +6,11 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { createServer } from "node:http";
-import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, appendFileSync, statSync } from "node:fs";
+import { cpSync, readFileSync, readdirSync, appendFileSync, statSync } from "node:fs";
 import { execFileSync } from "node:child_process";
-import { tmpdir } from "node:os";
 import { join, extname, resolve, sep } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
-import { startChromium, decodePng } from "./harness.mjs";
+import { openSite, decodePng } from "./harness.mjs";
 import { Page } from "./page.mjs";
 
 const SITE = process.env.SITE ?? "build/web/site";
@@ -59,26 +58,21 @@ function filesOf(dir, prefix = "") {
 
 const versionOf = (dir) => readFileSync(join(dir, "sw.js"), "utf8").match(/const VERSION = "([0-9a-f]+)"/)[1];
 
-let server, browser, page, tmp, v1, v2;
+let session, server, browser, page, tmp, v1, v2;
 const responses = [];
 
 before(async () => {
-  tmp = mkdtempSync(join(tmpdir(), "velmora-offline-"));
-  v1 = join(tmp, "v1");
-  cpSync(SITE, v1, { recursive: true });
-  server = await startSiteServer(v1);
-  browser = await startChromium();
-  page = new Page(await browser.newPage(), server.url);
+  session = await openSite(SITE, "offline", (dir) => {
+    v1 = join(dir, "v1");
+    cpSync(SITE, v1, { recursive: true });
+    return startSiteServer(v1);
+  });
+  ({ server, browser, page, tmp } = session);
   page.cdp.on("Network.responseReceived", (p) => responses.push({ url: p.response.url, fromServiceWorker: p.response.fromServiceWorker }));
   await page.open();
 });
 
-after(async () => {
-  await page?.cdp.close?.();
-  await browser?.stop();
-  server?.stop();
-  rmSync(tmp, { recursive: true, force: true });
-});
+after(() => session?.stop());
 
 // Waits on the page through its loads: a load under way ends the evaluation.
 async function waitThroughLoads(expression, timeoutMs = 20000) {
@@ -187,6 +181,13 @@ test("a second build takes over on the next load, whole, and the first is gone",
   assert.deepEqual(await page.eval(marks), { css: "", js: "" });
   assert.deepEqual(await other.eval(marks), { css: "", js: "" });
   await other.cdp.close();
+  // Gone once the browser lists it no more.
+  const pagesOpen = async () => (await (await fetch(`http://127.0.0.1:${browser.port}/json/list`)).json())
+    .filter((t) => t.type === "page" && t.url.startsWith(server.url)).length;
+  for (let i = 0; (await pagesOpen()) > 1; ++i) {
+    assert.ok(i < 100, "the other page closes");
+    await sleep(50);
+  }
 
   // The load after: the second build takes over before the window is made,
   // and the page starts again once on it.

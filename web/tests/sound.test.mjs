@@ -6,12 +6,10 @@
 //   SITE=<site dir> VELMORA=<build>/src/velmora node --experimental-websocket --test web/tests/sound.test.mjs
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
-import { startServer, startChromium, desktopExport } from "./harness.mjs";
-import { Page } from "./page.mjs";
+import { openSite, desktopExport } from "./harness.mjs";
 
 const SITE = process.env.SITE ?? "build/web/site";
 const VELMORA = process.env.VELMORA ?? "build/src/velmora";
@@ -25,22 +23,15 @@ const SAW_WITH_PHASES = { scale: 60, amplitude: [50, 33, 25, 20, 17, 14], phase:
 const CLIPPED = { scale: 100, amplitude: [100, 100, 100, 100, 100, 100], phase: [0, 0, 0, 0, 0, 0] };
 const QUIET = { scale: 10, amplitude: [0, 0, 0, 0, 0, 0], phase: [0, 0, 0, 0, 0, 0] };
 
-let server, browser, page, tmp;
+let session, page, tmp;
 
 before(async () => {
-  tmp = mkdtempSync(join(tmpdir(), "velmora-sound-"));
-  server = await startServer(SITE);
-  browser = await startChromium();
-  page = new Page(await browser.newPage(), server.url);
+  session = await openSite(SITE, "sound");
+  ({ page, tmp } = session);
   await page.open();
 });
 
-after(async () => {
-  await page?.cdp.close?.();
-  await browser?.stop();
-  server?.stop();
-  rmSync(tmp, { recursive: true, force: true });
-});
+after(() => session?.stop());
 
 // The desktop's WAV of a set-up, as 16-bit samples.
 function desktopWav(s, tag, seconds = 1) {
