@@ -51,7 +51,8 @@ export async function startChromium() {
     // Nothing but the test's own server is reachable.
     "--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE 127.0.0.1", "--force-device-scale-factor=1"];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
-  const proc = spawn("chromium", [...args, "about:blank"], { stdio: ["ignore", "ignore", "ignore"], env: { ...process.env, PULSE_SERVER: "/nonexistent" } });
+  // In a process group of its own, so that its helpers end with it.
+  const proc = spawn("chromium", [...args, "about:blank"], { detached: true, stdio: ["ignore", "ignore", "ignore"], env: { ...process.env, PULSE_SERVER: "/nonexistent" } });
   const portFile = join(profile, "DevToolsActivePort");
   for (let i = 0; !existsSync(portFile) || readFileSync(portFile, "utf8").split("\n").length < 2; ++i) {
     if (i > 300) throw new Error("chromium gave no DevTools port");
@@ -68,10 +69,11 @@ export async function startChromium() {
       return page;
     },
     async stop() {
-      proc.kill();
-      await new Promise((r) => proc.exitCode !== null ? r() : proc.on("exit", r));
-      // Its helper processes may still be writing as the main one ends.
-      rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+      const exited = new Promise((r) => proc.exitCode !== null ? r() : proc.on("exit", r));
+      try { process.kill(-proc.pid, "SIGTERM"); } catch { /* already gone */ }
+      await exited;
+      // Its helpers may still be writing for a moment as they end.
+      rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
     },
   };
 }

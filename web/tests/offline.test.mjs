@@ -148,7 +148,7 @@ test("the manifest makes the site installable, with its icons", async () => {
   assert.deepEqual(manifest.icons.filter((i) => i.type === "image/png").map((i) => i.sizes), ["192x192", "512x512"]);
 });
 
-test("a second build takes over on the next load, whole, and the first is gone", async () => {
+test("a second build takes over on the next load, whole, and the first is gone", async (t) => {
   // The second build: two files changed, one that the page's module loads
   // and one that its style sheet is, each marking the page; the worker
   // written again by the build's own step.
@@ -190,15 +190,31 @@ test("a second build takes over on the next load, whole, and the first is gone",
   }
 
   // The load after: the second build takes over before the window is made,
-  // and the page starts again once on it.
-  let navigations = 0;
+  // and the page starts again once on it. A page that is still going as
+  // the load asks, the one it replaces, makes the worker wait for the load
+  // after; every load runs one build whole all the same.
+  let loads = 0, navigations = 0;
   page.cdp.on("Page.frameNavigated", (p) => { if (!p.frame.parentId) ++navigations; });
   const from = responses.length;
-  await page.cdp.send("Page.navigate", { url: server.url });
-  await waitThroughLoads(`document.documentElement.dataset.ready === "1" && document.documentElement.dataset.build === "second"`);
-  assert.deepEqual(await page.eval(marks), { css: '"second"', js: "second" });
-  await sleep(500);
-  assert.equal(navigations, 2, "one start again, no more");
+  for (;;) {
+    ++loads;
+    navigations = 0;
+    await page.cdp.send("Page.navigate", { url: server.url });
+    await waitThroughLoads(`document.documentElement.dataset.ready === "1"`);
+    await sleep(500);
+    await waitThroughLoads(`document.documentElement.dataset.ready === "1"`);
+    const m = await page.eval(marks);
+    if (m.js === "second") {
+      assert.deepEqual(m, { css: '"second"', js: "second" });
+      // Once started again on taking over, or not at all where a page of
+      // the first build asked for it as the other closed.
+      assert.ok(navigations <= 2, `${navigations} starts: one start again at most`);
+      break;
+    }
+    assert.deepEqual(m, { css: "", js: "" }, "the first build whole");
+    assert.ok(loads < 3, "taken over within two loads");
+  }
+  t.diagnostic(`the second build runs from load ${loads} after the first build's last other page closed (${navigations} navigations in it)`);
   assert.deepEqual(Object.keys(await caches()), [`velmora-${versionOf(v2)}`]);
   // Every file of the site as the page now gets it is the second build's.
   const files = filesOf(v2).filter((f) => f !== "sw.js");
