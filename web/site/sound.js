@@ -31,10 +31,15 @@ function ready() {
   return bytes;
 }
 
-// The first audio context of a browser session takes some 70 ms to open its
-// output; later ones, and a resume, take a few. So the page's first gesture,
-// whatever it is (a menu opening, a key in a box), opens it suspended and
-// loads the worklet, and the item itself only resumes it.
+// The first audio context of a browser session can take some 70 ms to open
+// its output, blocking the page; later ones, and a resume, take a few. So
+// the page's first gesture, whatever it is (a menu opening, a key in a box),
+// has it opened suspended once that gesture's frame is out, and the worklet
+// loaded, and the item itself only resumes it.
+function warmUpWhenIdle() {
+  requestIdleCallback(warmUp, { timeout: 500 });
+}
+
 function warmUp() {
   if (context) return;
   context = new AudioContext({ latencyHint: "interactive" });
@@ -102,7 +107,7 @@ async function start(form) {
 export function prepareSound(form) {
   hook(form);
   for (const type of ["pointerdown", "keydown"])
-    document.addEventListener(type, warmUp, { capture: true, once: true });
+    document.addEventListener(type, warmUpWhenIdle, { capture: true, once: true });
 }
 
 // Starts the sum's sound, or fades it out if it is playing; true when it is
