@@ -37,7 +37,8 @@ function ready() {
 // has it opened suspended once that gesture's frame is out, and the worklet
 // loaded, and the item itself only resumes it.
 function warmUpWhenIdle() {
-  requestIdleCallback(warmUp, { timeout: 500 });
+  if (window.requestIdleCallback) requestIdleCallback(warmUp, { timeout: 500 });
+  else setTimeout(warmUp, 50);
 }
 
 function warmUp() {
