@@ -70,6 +70,18 @@ function stop() {
   tell({ playing: false });
 }
 
+// A time of the context as the page's clock has it at the output. The
+// output's timestamp comes only once the output runs; until then, or where
+// it never comes, the latencies the context states stand in for it.
+async function atOutput(time) {
+  for (let i = 0; i < 20; ++i) {
+    const t = context.getOutputTimestamp();
+    if (t.performanceTime > 0) return t.performanceTime + (time - t.contextTime) * 1000;
+    await new Promise((r) => setTimeout(r, 10));
+  }
+  return performance.now() + (time - context.currentTime + context.baseLatency + (context.outputLatency ?? 0)) * 1000;
+}
+
 async function start(form) {
   const v = { form, node: null, stopped: false };
   voice = v;
@@ -84,14 +96,9 @@ async function start(form) {
     numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1],
     processorOptions: { bytes: b, setup: form.readSetup() },
   });
-  // A time of the context as the page's clock has it at the output.
-  const atOutput = (time) => {
-    const t = context.getOutputTimestamp();
-    return t.performanceTime + (time - t.contextTime) * 1000;
-  };
-  node.port.onmessage = (e) => {
-    if (voice === v && e.data.heard !== undefined) tell({ playing: true, heardAt: atOutput(e.data.heard) });
-    else if (voice === v && e.data.took !== undefined) tell({ playing: true, changedAt: atOutput(e.data.took) });
+  node.port.onmessage = async (e) => {
+    if (voice === v && e.data.heard !== undefined) tell({ playing: true, heardAt: await atOutput(e.data.heard) });
+    else if (voice === v && e.data.took !== undefined) tell({ playing: true, changedAt: await atOutput(e.data.took) });
     else if (e.data.quiet) {
       node.disconnect();
       node.port.close();
