@@ -54,20 +54,20 @@ inline double largestStepOf(const setup::Setup& s)
 // nothing: each harmonic's amplitude relative to the fundamental is its box
 // value / 100, the fundamental is at 0.5 x s / 300, and nothing sounds a
 // hertz beside a harmonic, as it would were the pitch not exactly 220 Hz.
-inline QString mismatch(std::span<const float> second, const setup::Setup& s, double tolerance)
+inline QString mismatch(std::span<const float> second, const setup::Setup& s, double tolerance, int rate = sound::kSampleRate)
 {
-    const double fundamental = at(second, sound::kFundamentalHz).amplitude;
+    const double fundamental = at(second, sound::kFundamentalHz, rate).amplitude;
     const double expected = 0.5 * double(plot::pixelScaleOfPercent(s.scale)) / 300;
     if (std::fabs(fundamental - expected) >= tolerance)
         return QStringLiteral("fundamental at %1, not %2").arg(fundamental).arg(expected);
     for (int k = setup::kFirstHarmonic; k <= setup::kLastHarmonic; ++k) {
-        const double ratio = at(second, k * sound::kFundamentalHz).amplitude / fundamental;
+        const double ratio = at(second, k * sound::kFundamentalHz, rate).amplitude / fundamental;
         if (std::fabs(ratio - s.amplitude[std::size_t(k - 2)] / 100.0) >= tolerance)
             return QStringLiteral("harmonic %1 at %2 of the fundamental").arg(k).arg(ratio);
     }
     for (int k = 1; k <= setup::kLastHarmonic; ++k)
         for (int beside : {-1, 1})
-            if (const double a = at(second, k * sound::kFundamentalHz + beside).amplitude; a >= tolerance)
+            if (const double a = at(second, k * sound::kFundamentalHz + beside, rate).amplitude; a >= tolerance)
                 return QStringLiteral("%1 at %2 Hz").arg(a).arg(k * sound::kFundamentalHz + beside);
     return {};
 }

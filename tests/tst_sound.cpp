@@ -69,6 +69,8 @@ private slots:
     void changeCrossfadesWithoutAStep();
     void changeDuringAFadeWaitsForIt();
     void stopFadesToSilence();
+    void otherRatesKeepPitchAndFades_data();
+    void otherRatesKeepPitchAndFades();
     void wavHoldsTheSound_data();
     void wavHoldsTheSound();
 };
@@ -310,6 +312,41 @@ void TestSound::stopFadesToSilence()
     QVERIFY(spectrum::largestStep(stop) <= bound);
     for (float x : rendered(m, 500))
         QCOMPARE(x, 0.0f);
+}
+
+void TestSound::otherRatesKeepPitchAndFades_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::newRow("44 100, the common browser rate") << 44100;
+    QTest::newRow("22 050, few samples a period") << 22050;
+    QTest::newRow("96 000") << 96000;
+    QTest::newRow("8 000, the lowest a browser offers") << 8000;
+}
+
+void TestSound::otherRatesKeepPitchAndFades()
+{
+    QFETCH(int, rate);
+    const setup::Setup s = withAmplitudes(40, {0, 70, 0, 45, 0, 30}, {0, -179, 0, 180, 0, 33});
+    std::vector<float> second(static_cast<std::size_t>(rate));
+    sound::fillSamples(sound::voiceOf(s), 0, second, rate);
+    const QString mismatch = spectrum::mismatch(second, s, 1e-5, rate);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+
+    // The fade in takes 20 ms of this rate's samples, growing under the
+    // waveform, and from its last sample on the mixer plays the waveform
+    // itself, through the end of the one-second cycle and past it.
+    const int fade = rate / 50;
+    sound::Mixer m(rate);
+    m.setTarget(sound::voiceOf(s));
+    const std::vector<float> x = rendered(m, rate + 5);
+    for (int i = 0; i < fade - 1; ++i)
+        QVERIFY(std::fabs(x[std::size_t(i)]) <= double(i + 1) / fade * std::fabs(second[std::size_t(i)]) + 1e-7);
+    QVERIFY(std::fabs(x[std::size_t(fade / 2)] - second[std::size_t(fade / 2)]) > 1e-3);
+    for (int i = fade - 1; i < rate; ++i)
+        QCOMPARE(x[std::size_t(i)], second[std::size_t(i)]);
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(x[std::size_t(rate + i)], second[std::size_t(i)]);
+    QCOMPARE(m.position(), std::int64_t(5));
 }
 
 void TestSound::wavHoldsTheSound_data()

@@ -9,7 +9,11 @@ cd "$(dirname "$(readlink -f "$0")")/.."
 NATIVE=${1:-build}
 OUT=${2:-$NATIVE/web/site}
 WORK=$NATIVE/web/obj
+# The service worker caches every file of the folder, so a folder this script
+# made is emptied first: no file of an older build may be cached with the new.
+if [ -f "$OUT/.velmora-site" ]; then rm -rf "$OUT"; fi
 mkdir -p "$OUT/fonts" "$WORK/include"
+touch "$OUT/.velmora-site"
 
 # em++ must see nlohmann alone, not the rest of the system's headers.
 ln -sfn /usr/include/nlohmann "$WORK/include/nlohmann"
@@ -21,7 +25,8 @@ export EMCC_NODE_FLAGS=--no-experimental-fetch
 # every binding beside them.
 [ -f "$NATIVE/web/core-sources.txt" ] || { echo "no $NATIVE/web/core-sources.txt: configure the native build first" >&2; exit 1; }
 mapfile -t CORE < "$NATIVE/web/core-sources.txt"
-BINDINGS=(web/bindings/*.cpp)
+# The sound's binding is a module of its own, for the audio worklet.
+BINDINGS=($(ls web/bindings/*.cpp | grep -v SoundBindings.cpp))
 
 # The same strict floating point as the native build: no contraction, no
 # reassociation.
@@ -32,11 +37,24 @@ em++ -std=c++20 -O2 -ffp-contract=off -fno-fast-math -Isrc/core -isystem "$WORK/
     -sEXPORTED_RUNTIME_METHODS='["UTF8ToString","HEAPU8","HEAP32"]' \
     -o "$OUT/velmora-core.js"
 
+# The sound generator alone, for the audio worklet: no imports, no glue.
+em++ -std=c++20 -O2 -ffp-contract=off -fno-fast-math -Isrc/core \
+    src/core/plot/ExtendedArithmetic.cpp src/core/plot/Harmonic.cpp src/core/plot/SineTable.cpp \
+    src/core/sound/Generator.cpp web/bindings/SoundBindings.cpp \
+    -sSTANDALONE_WASM=1 --no-entry -sFILESYSTEM=0 -sINITIAL_MEMORY=1MB -sTOTAL_STACK=64KB \
+    -o "$OUT/velmora-sound.wasm"
+
 QT_QPA_PLATFORM=offscreen "$NATIVE/src/velmora_stamps" --bytes > "$OUT/stamps.bin"
 rm -f "$OUT/stamps.json"
 
 cp /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf \
    /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf "$OUT/fonts/"
 cp /usr/share/doc/fonts-liberation/copyright "$OUT/fonts/LICENSE-Liberation.txt"
+mkdir -p "$OUT/icons"
+for n in 192 512; do
+    rsvg-convert --width $n --height $n --format png -o "$OUT/icons/velmora-$n.png" resources/velmora.svg
+done
+cp resources/velmora.svg "$OUT/icons/"
 cp web/site/* "$OUT/"
+web/stamp-sw.sh "$OUT"
 echo "site built in $OUT"

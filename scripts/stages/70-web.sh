@@ -7,4 +7,4 @@ BUILD_DIR=${BUILD_DIR:-build}
 SITE=$BUILD_DIR/web/site
 web/build.sh "$BUILD_DIR" "$SITE"
 SITE=$SITE VELMORA=$BUILD_DIR/src/velmora PULSE_SERVER=/nonexistent \
-    node --experimental-websocket --test --test-concurrency=1 --test-reporter=spec web/tests/web.test.mjs web/tests/menu.test.mjs
+    node --experimental-websocket --test --test-concurrency=1 --test-reporter=spec web/tests/web.test.mjs web/tests/menu.test.mjs web/tests/sound.test.mjs web/tests/offline.test.mjs

@@ -3,6 +3,7 @@
 // page's plumbing: elements, keys, timers, the beep and the scaling.
 import { loadCore } from "./core.js";
 import { installMenu } from "./menu.js";
+import { prepareSound } from "./sound.js";
 
 const REPEAT_DELAY_MS = 400;
 const REPEAT_INTERVAL_MS = 100;
@@ -402,7 +403,7 @@ function fit(form) {
 // The features around the window: each is called with every window that
 // opens, and the core, and may add its own elements and keys.
 const features = [];
-features.push(installMenu);
+features.push(installMenu, prepareSound);
 
 // Both faces loaded, while the core compiles: a window laid out before them
 // would be laid out again, in other widths, when they arrive.

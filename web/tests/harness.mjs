@@ -7,6 +7,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { inflateSync } from "node:zlib";
 import { setTimeout as sleep } from "node:timers/promises";
+import { Page } from "./page.mjs";
 
 export async function startServer(dir) {
   const proc = spawn("python3", ["-u", "-m", "http.server", "--bind", "127.0.0.1", "0"], { cwd: dir, stdio: ["ignore", "pipe", "pipe"] });
@@ -23,6 +24,25 @@ export async function startServer(dir) {
   return { url: `http://127.0.0.1:${port}/`, stop: () => proc.kill() };
 }
 
+// A test's real parts in one: a folder for its files, a server (the static
+// one on the site unless the test makes its own from the folder), Chromium,
+// and a page on the server, not yet opened. stop() ends them all.
+export async function openSite(site, name, makeServer = () => startServer(site)) {
+  const tmp = mkdtempSync(join(tmpdir(), `velmora-${name}-`));
+  const server = await makeServer(tmp);
+  const browser = await startChromium();
+  const page = new Page(await browser.newPage(), server.url);
+  return {
+    tmp, server, browser, page,
+    async stop() {
+      await page.cdp.close?.();
+      await browser.stop();
+      server.stop();
+      rmSync(tmp, { recursive: true, force: true });
+    },
+  };
+}
+
 export async function startChromium() {
   const profile = mkdtempSync(join(tmpdir(), "velmora-chromium-"));
   const args = ["--headless=new", "--remote-debugging-port=0", `--user-data-dir=${profile}`, "--no-first-run",
@@ -31,7 +51,8 @@ export async function startChromium() {
     // Nothing but the test's own server is reachable.
     "--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE 127.0.0.1", "--force-device-scale-factor=1"];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
-  const proc = spawn("chromium", [...args, "about:blank"], { stdio: ["ignore", "ignore", "ignore"], env: { ...process.env, PULSE_SERVER: "/nonexistent" } });
+  // In a process group of its own, so that its helpers end with it.
+  const proc = spawn("chromium", [...args, "about:blank"], { detached: true, stdio: ["ignore", "ignore", "ignore"], env: { ...process.env, PULSE_SERVER: "/nonexistent" } });
   const portFile = join(profile, "DevToolsActivePort");
   for (let i = 0; !existsSync(portFile) || readFileSync(portFile, "utf8").split("\n").length < 2; ++i) {
     if (i > 300) throw new Error("chromium gave no DevTools port");
@@ -48,9 +69,11 @@ export async function startChromium() {
       return page;
     },
     async stop() {
-      proc.kill();
-      await new Promise((r) => proc.exitCode !== null ? r() : proc.on("exit", r));
-      rmSync(profile, { recursive: true, force: true });
+      const exited = new Promise((r) => proc.exitCode !== null ? r() : proc.on("exit", r));
+      try { process.kill(-proc.pid, "SIGTERM"); } catch { /* already gone */ }
+      await exited;
+      // Its helpers may still be writing for a moment as they end.
+      rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
     },
   };
 }

@@ -21,11 +21,13 @@ Voice voiceOf(const setup::Setup& s)
     return {plot::termsOfBoxes(s.amplitude, s.phase), plot::pixelScaleOfPercent(s.scale)};
 }
 
-long double angleOfSample(std::int64_t index)
+long double angleOfSample(std::int64_t index, int rate)
 {
-    // 360 x 220 / 48000 = 33 / 20 degrees a sample; 20 x 360 = 7200.
-    const std::int64_t twentieths = ((index % kCycleSamples) * 33) % 7200;
-    return static_cast<long double>(twentieths) / 20.0L;
+    // In units of 1 / rate degree, 360 x 220 a sample, taken within one turn:
+    // whole numbers throughout, and one rounding at the division.
+    constexpr std::int64_t kUnitsPerSample = 360 * kFundamentalHz;
+    const std::int64_t units = ((index % rate) * kUnitsPerSample) % (360 * std::int64_t(rate));
+    return static_cast<long double>(units) / static_cast<long double>(rate);
 }
 
 float sampleOf(const Voice& v, long double angle)
@@ -36,10 +38,10 @@ float sampleOf(const Voice& v, long double angle)
     return float(0.5 * std::clamp(offset, -1.0, 1.0));
 }
 
-void fillSamples(const Voice& v, std::int64_t first, std::span<float> out)
+void fillSamples(const Voice& v, std::int64_t first, std::span<float> out, int rate)
 {
     for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] = sampleOf(v, angleOfSample(first + std::int64_t(i)));
+        out[i] = sampleOf(v, angleOfSample(first + std::int64_t(i), rate));
 }
 
 void Mixer::setTarget(const Voice& v)
@@ -59,18 +61,18 @@ void Mixer::render(std::span<float> out)
             hasPending_ = false;
             fade_ = 0;
         }
-        const long double angle = angleOfSample(index_);
+        const long double angle = angleOfSample(index_, rate_);
         if (fade_ >= 0) {
-            const double g = double(fade_ + 1) / kFadeSamples;
+            const double g = double(fade_ + 1) / fadeSamples_;
             sample = float((1.0 - g) * sampleOf(current_, angle) + g * sampleOf(next_, angle));
-            if (++fade_ == kFadeSamples) {
+            if (++fade_ == fadeSamples_) {
                 current_ = next_;
                 fade_ = -1;
             }
         } else {
             sample = sampleOf(current_, angle);
         }
-        index_ = (index_ + 1) % kCycleSamples;
+        index_ = (index_ + 1) % rate_;
     }
 }
 
