@@ -11,9 +11,8 @@ OUT=${2:-$NATIVE/web/site}
 WORK=$NATIVE/web/obj
 # The service worker caches every file of the folder, so a folder this script
 # made is emptied first: no file of an older build may be cached with the new.
-if [ -f "$OUT/.velmora-site" ]; then rm -rf "$OUT"; fi
+if [ -f "$OUT/velmora-core.wasm" ] && [ -f "$OUT/sw.js" ]; then rm -rf "$OUT"; fi
 mkdir -p "$OUT/fonts" "$WORK/include"
-touch "$OUT/.velmora-site"
 
 # em++ must see nlohmann alone, not the rest of the system's headers.
 ln -sfn /usr/include/nlohmann "$WORK/include/nlohmann"

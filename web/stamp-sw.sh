@@ -6,7 +6,7 @@
 set -euo pipefail
 TEMPLATE=$(dirname "$(readlink -f "$0")")/site/sw.js
 cd "$1"
-mapfile -t files < <(find . -type f ! -name sw.js ! -name .velmora-site -printf '%P\n' | LC_ALL=C sort)
+mapfile -t files < <(find . -type f ! -name sw.js -printf '%P\n' | LC_ALL=C sort)
 version=$({ sha256sum < "$TEMPLATE"; sha256sum -- "${files[@]}"; } | sha256sum | cut -c1-16)
 list=$(printf '"%s", ' "${files[@]}")
 sed -e "s|@VERSION@|$version|" -e "s|@FILES@|${list%, }|" "$TEMPLATE" > sw.js

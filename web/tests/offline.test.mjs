@@ -215,6 +215,9 @@ test("a second build takes over on the next load, whole, and the first is gone",
     assert.ok(loads < 3, "taken over within two loads");
   }
   t.diagnostic(`the second build runs from load ${loads} after the first build's last other page closed (${navigations} navigations in it)`);
+  // The old cache goes as the new worker activates, which may end a moment
+  // after the page it serves is drawn.
+  for (let i = 0; Object.keys(await caches()).length > 1 && i < 100; ++i) await sleep(50);
   assert.deepEqual(Object.keys(await caches()), [`velmora-${versionOf(v2)}`]);
   // Every file of the site as the page now gets it is the second build's.
   const files = filesOf(v2).filter((f) => f !== "sw.js");
