@@ -6,7 +6,6 @@
 //   SITE=<site dir> VELMORA=<build>/src/velmora node --experimental-websocket --test web/tests/sound.test.mjs
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 import { openSite, desktopExport } from "./harness.mjs";
@@ -153,37 +152,31 @@ test("the worklet plays at the context's own rate", async (t) => {
   }
 });
 
-// The item as the menu calls it, on the window that the page made: the test
-// catches the page's window and core where the page hands them to its
-// features, with a breakpoint that never stops, and adds a button that
-// calls the item.
+// The menu's own item, chosen with real clicks: its button opens the menu,
+// then the item. The test listens for the sound's announcements and for
+// the item's click, as the page takes it.
 async function soundItem() {
-  const c = page.cdp;
-  await c.send("Debugger.enable");
-  const source = readFileSync(join(SITE, "app.js"), "utf8").split("\n");
-  const line = source.findIndex((l) => l.includes("feature(form, core)"));
-  assert.ok(line >= 0, "app.js hands each window to its features");
-  await c.send("Debugger.setBreakpointByUrl", { urlRegex: "app\\.js$", lineNumber: line,
-    condition: "(window.__form = form, window.__core = core, false)" });
-  // Left on, so that a window opened again is caught too.
   await page.reload();
   await page.eval(`(() => {
     window.__sound = [];
-    document.addEventListener("velmora-sound", (e) => window.__sound.push({ ...e.detail, now: performance.now() }));
+    document.addEventListener("velmora-sound", (e) => {
+      window.__sound.push({ ...e.detail, now: performance.now() });
+      window.__playing = e.detail.playing;
+    });
     // A typed change, when the box takes it.
     window.__typed = [];
     document.addEventListener("input", (e) => window.__typed.push(e.timeStamp), true);
-    const b = document.createElement("button");
-    b.id = "sound-item";
-    b.textContent = "Escuchar la suma";
-    Object.assign(b.style, { position: "fixed", right: "0", bottom: "0", zIndex: 10 });
-    b.addEventListener("click", async (e) => {
-      window.__clickAt = e.timeStamp;
-      window.__playing = await (await import("./sound.js")).toggleSound(window.__form, window.__core);
-    });
-    document.body.append(b);
+    document.addEventListener("click", (e) => {
+      if (e.target.closest?.("[data-item=sound]")) window.__clickAt = e.timeStamp;
+    }, true);
     return true;
   })()`);
+}
+
+async function chooseSoundItem() {
+  await page.click("#vm-menu-button");
+  await page.cdp.waitFor("!!document.querySelector('#vm-menu [data-item=sound]')?.getClientRects().length");
+  await page.click("#vm-menu [data-item=sound]");
 }
 
 test("the item starts the sound within 100 ms, a change follows within 100 ms, and Salir stops it", async (t) => {
@@ -191,7 +184,7 @@ test("the item starts the sound within 100 ms, a change follows within 100 ms, a
   // As a menu's opening is, a gesture before the item.
   await page.click(".window canvas");
   await sleep(300);
-  await page.click("#sound-item");
+  await chooseSoundItem();
   await page.cdp.waitFor("window.__sound.some((e) => e.heardAt !== undefined)");
   const { clickAt, heardAt, state } = await page.eval(`({ clickAt: window.__clickAt, state: window.__playing,
     heardAt: window.__sound.find((e) => e.heardAt !== undefined).heardAt })`);
@@ -222,9 +215,9 @@ test("the item starts the sound within 100 ms, a change follows within 100 ms, a
 test("the item again fades the sound out", async () => {
   await page.click("#restart");
   await page.cdp.waitFor("!!document.querySelector('.window')");
-  await page.click("#sound-item");
+  await chooseSoundItem();
   await page.cdp.waitFor("window.__playing === true");
-  await page.click("#sound-item");
+  await chooseSoundItem();
   await page.cdp.waitFor("window.__playing === false");
   assert.equal(await page.eval("window.__sound.at(-1).playing"), false);
 });
