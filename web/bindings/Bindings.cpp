@@ -1,6 +1,7 @@
 // The browser's view of the core: a C interface that the page calls through
 // WebAssembly. The plot is one surface kept here, drawn on by the buttons as
 // the desktop's canvas is; the boxes' rules and the layout come from the core.
+#include "SetupValues.h"
 #include "plot/PlotConstants.h"
 #include "setup/Setup.h"
 #include "surface/Plot.h"
@@ -19,6 +20,8 @@
 #include <vector>
 
 namespace {
+
+using bindings::setupOf;
 
 std::vector<surface::Stamp>& stamps()
 {
@@ -80,19 +83,6 @@ std::string layoutJson()
                           {"font", fontJson(form.font)}, {"controls", controls},
                           {"help", help}, {"plotWidth", plot::kWidth}, {"plotHeight", plot::kHeight}}
         .dump();
-}
-
-// The thirteen values as the page passes them: the scale, then the six
-// amplitudes, then the six phases.
-setup::Setup setupOf(const std::int32_t* values)
-{
-    setup::Setup s;
-    s.scale = values[0];
-    for (int i = 0; i < setup::kHarmonicCount; ++i) {
-        s.amplitude[std::size_t(i)] = values[1 + i];
-        s.phase[std::size_t(i)] = values[1 + setup::kHarmonicCount + i];
-    }
-    return s;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // CSV for programs and for spreadsheets, the formula, the set-up file and the
 // link's fragment, and the examples. A set-up crosses as 13 int32 values: the
 // scale, the six amplitudes, the six phases, as vm_sum takes them.
+#include "SetupValues.h"
 #include "export/Csv.h"
 #include "export/Formula.h"
 #include "export/SpreadsheetCsv.h"
@@ -19,25 +20,8 @@
 
 namespace {
 
-setup::Setup setupOf(const std::int32_t* values)
-{
-    setup::Setup s;
-    s.scale = values[0];
-    for (int i = 0; i < setup::kHarmonicCount; ++i) {
-        s.amplitude[std::size_t(i)] = values[1 + i];
-        s.phase[std::size_t(i)] = values[1 + setup::kHarmonicCount + i];
-    }
-    return s;
-}
-
-void store(const setup::Setup& s, std::int32_t* values)
-{
-    values[0] = s.scale;
-    for (int i = 0; i < setup::kHarmonicCount; ++i) {
-        values[1 + i] = s.amplitude[std::size_t(i)];
-        values[1 + setup::kHarmonicCount + i] = s.phase[std::size_t(i)];
-    }
-}
+using bindings::setupOf;
+using bindings::store;
 
 // The last text made, kept until the next call; its bytes are read by
 // address and size, as a file's bytes may hold anything.

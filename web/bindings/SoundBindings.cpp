@@ -2,6 +2,7 @@
 // context's rate, driven through a few C functions. The module stands alone,
 // with no imports and no JavaScript glue, so that the worklet can instantiate
 // it from its bytes on the audio thread; the caller runs _initialize first.
+#include "SetupValues.h"
 #include "setup/Setup.h"
 #include "sound/Generator.h"
 
@@ -13,7 +14,7 @@ namespace {
 constexpr int kMaxBlock = 1024;
 
 sound::Mixer mixer;
-std::int32_t values[13];
+std::int32_t values[bindings::kSetupValues];
 float block[kMaxBlock];
 
 } // namespace
@@ -32,13 +33,7 @@ __attribute__((export_name("vs_values"))) std::int32_t* vs_values() { return val
 // Crossfades to the set-up in vs_values, or to silence.
 __attribute__((export_name("vs_play"))) void vs_play()
 {
-    setup::Setup s;
-    s.scale = values[0];
-    for (int i = 0; i < setup::kHarmonicCount; ++i) {
-        s.amplitude[std::size_t(i)] = values[1 + i];
-        s.phase[std::size_t(i)] = values[1 + setup::kHarmonicCount + i];
-    }
-    mixer.setTarget(sound::voiceOf(s));
+    mixer.setTarget(sound::voiceOf(bindings::setupOf(values)));
 }
 
 __attribute__((export_name("vs_silence"))) void vs_silence() { mixer.setTarget(sound::Voice{}); }
