@@ -25,7 +25,7 @@ long double angleOfSample(std::int64_t index, int rate)
 {
     // In units of 1 / rate degree, 360 x 220 a sample, taken within one turn:
     // whole numbers throughout, and one rounding at the division.
-    constexpr std::int64_t kUnitsPerSample = 360 * kFundamentalHz;
+    constexpr std::int64_t kUnitsPerSample = std::int64_t(360) * kFundamentalHz;
     const std::int64_t units = ((index % rate) * kUnitsPerSample) % (360 * std::int64_t(rate));
     return static_cast<long double>(units) / static_cast<long double>(rate);
 }

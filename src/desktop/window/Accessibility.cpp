@@ -78,7 +78,7 @@ void nameBox(TSpinEdit* box, const QString& name)
 QString describePlot(const TForm1& f, unsigned content)
 {
     // The boxes are read only for a sum.
-    return QString::fromStdString(describe::plotDescription(content, content & kSum ? readSetup(f) : setup::Setup{}));
+    return QString::fromStdString(describe::plotDescription(content, (content & kSum) != 0 ? readSetup(f) : setup::Setup{}));
 }
 
 void setUp(TForm1& form)
