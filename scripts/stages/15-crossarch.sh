@@ -13,6 +13,12 @@ ref=$BUILD_DIR/differential-reference.bin
 jobs=${JOBS:-$(nproc)}
 threads=$(( jobs > 2 ? jobs - 1 : 2 ))
 [ "$threads" -le 8 ] || threads=8
+# On 8 cores or more every random family runs its 350000 set-ups; with fewer
+# cores the first 350000 * cores / 8 of each (87500 on 2), so that the stage
+# takes about the same time. The exhaustive families (each harmonic alone at
+# every phase, every box equal, the examples) always run whole, and every
+# target runs. VELMORA_CROSS_SETUPS sets the count.
+setups=${VELMORA_CROSS_SETUPS:-$(( jobs >= 8 ? 350000 : 350000 * jobs / 8 ))}
 failed=()
 
 run() {   # run NAME COMMAND...: the command's report, timed
@@ -33,7 +39,7 @@ if [ ! -x "$native" ]; then
     echo "velmora_differential was not built" >&2
     exit 1
 fi
-run native "$native" --write "$ref" "$threads"
+run native "$native" --write "$ref" "$threads" "$setups"
 # What the sine of degrees beyond the table changes against the library's:
 # a measurement, printed, that fails nothing.
 "$native" --extremes | sed -n '1p;$p'
