@@ -5,7 +5,7 @@
 // sums. On any other machine it compares its own against that reference and
 // counts, family by family, the set-ups whose rows or sums differ.
 //   velmora_differential --write REFERENCE [THREADS [RANDOM]]   (x86-64 only)
-//   velmora_differential --check REFERENCE [THREADS]
+//   velmora_differential --check REFERENCE [THREADS [PART/PARTS]]
 // RANDOM, where given, runs only the first RANDOM set-ups of each random
 // family (a machine with few cores); the exhaustive families always run
 // whole. The reference says how many it holds, and the check runs those.
@@ -432,7 +432,9 @@ int extremes()
 #endif
 
 // This machine's own sum and rows against the reference.
-int check(const char* path, int threads)
+// Part `part` of `parts`: that share of each family, so that processes of
+// their own (WebAssembly has no threads here) can split the work.
+int check(const char* path, int threads, std::size_t part, std::size_t parts)
 {
     std::FILE* in = std::fopen(path, "rb");
     char magic[sizeof kMagic];
@@ -455,17 +457,18 @@ int check(const char* path, int threads)
             return 2;
         }
         const auto start = std::chrono::steady_clock::now();
-        const Tally t = inParallel(count, threads, [&](std::size_t first, std::size_t end, Tally& tally) {
+        const std::size_t from = count * part / parts, to = count * (part + 1) / parts;
+        const Tally t = inParallel(to - from, threads, [&](std::size_t first, std::size_t end, Tally& tally) {
             Case c;
             Drawn here;
-            for (std::size_t i = first; i < end; ++i) {
+            for (std::size_t i = from + first; i < from + end; ++i) {
                 f.make(i, c);
                 draw(c, plot::sumOfHarmonics, plot::rowOfValue, here);
                 const Record r = recordOf(here);
                 note(tally, i, r.rows != want[i].rows, r.sums != want[i].sums);
             }
         });
-        same = report(f, count, t, secondsSince(start), false) && same;
+        same = report(f, to - from, t, secondsSince(start), false) && same;
     }
     std::fclose(in);
     return same ? 0 : 1;
@@ -483,8 +486,15 @@ int main(int argc, char** argv)
     if (argc == 2 && std::string_view(argv[1]) == "--extremes")
         return extremes();
 #endif
-    if (mode == "--check")
-        return check(argv[2], threads);
-    std::fprintf(stderr, "usage: %s --write REFERENCE [THREADS [RANDOM]] | --check REFERENCE [THREADS]\n", argv[0]);
+    if (mode == "--check") {
+        // PART/PARTS, where given: that share of every family.
+        std::size_t part = 0, parts = 1;
+        if (argc >= 5 && (std::sscanf(argv[4], "%zu/%zu", &part, &parts) != 2 || parts == 0 || part >= parts)) {
+            std::fprintf(stderr, "%s: not a part: %s\n", argv[0], argv[4]);
+            return 2;
+        }
+        return check(argv[2], threads, part, parts);
+    }
+    std::fprintf(stderr, "usage: %s --write REFERENCE [THREADS [RANDOM]] | --check REFERENCE [THREADS [PART/PARTS]]\n", argv[0]);
     return 2;
 }
