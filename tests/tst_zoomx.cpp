@@ -100,7 +100,20 @@ struct Screen {
 
     QRect available() const { return {0, 0, size.width(), size.height() - panel}; }
 
-    QImage shot() const { return xsession::grabScreen(display); }
+    // The screen once it holds still: two grabs 100 ms apart alike, so that
+    // a frame the program is still painting is not taken for what it shows.
+    QImage shot() const
+    {
+        QImage last = xsession::grabScreen(display);
+        for (int i = 0; i < 50; ++i) {
+            QTest::qWait(100);
+            QImage now = xsession::grabScreen(display);
+            if (now == last)
+                return now;
+            last = std::move(now);
+        }
+        return last;
+    }
 
     ~Screen()
     {
