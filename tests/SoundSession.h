@@ -5,6 +5,8 @@
 // the tests of the program's sound.
 #pragma once
 
+#include "support/XSession.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,7 +33,8 @@ inline QString outputOf(const QString& program, const QStringList& args, const Q
 struct SoundSession {
     QTemporaryDir dir;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    QProcess xvfb, pulse, velmora;
+    xsession::XServer x;
+    QProcess pulse, velmora;
     QString window;
     QString error;
 
@@ -52,10 +55,9 @@ struct SoundSession {
 
     bool startX()
     {
-        xvfb.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        if (!xvfb.waitForReadyRead(10000))
+        if (!x.start())
             return failed("Xvfb did not start");
-        env.insert("DISPLAY", ":" + QString::fromLatin1(xvfb.readLine().trimmed()));
+        env.insert("DISPLAY", x.display());
         return true;
     }
 
@@ -102,15 +104,10 @@ struct SoundSession {
         velmora.setProcessEnvironment(e);
         velmora.setProcessChannelMode(QProcess::ForwardedChannels);
         velmora.start(QStringLiteral(VELMORA_EXE), {});
-        for (int i = 0; i < 100 && window.isEmpty(); ++i) {
-            window = xdotool({"search", "--onlyvisible", "--name", "VELMORA"}).section('\n', 0, 0);
-            if (window.isEmpty())
-                QTest::qWait(100);
-        }
+        window = xsession::waitForWindow(x.display(), QStringLiteral("VELMORA"));
         if (window.isEmpty()) {
             error = QStringLiteral("the window did not show on %1 (X server %2, program %3)")
-                        .arg(env.value("DISPLAY"),
-                             xvfb.state() == QProcess::Running ? QStringLiteral("running") : QStringLiteral("ended"),
+                        .arg(x.display(), x.running() ? QStringLiteral("running") : QStringLiteral("ended"),
                              velmora.state() == QProcess::Running ? QStringLiteral("running")
                                                                   : QStringLiteral("ended with %1").arg(velmora.exitCode()));
             return false;
@@ -126,7 +123,7 @@ struct SoundSession {
         return false;
     }
 
-    QString xdotool(const QStringList& args) const { return outputOf(QStringLiteral("xdotool"), args, env); }
+    QString xdotool(const QStringList& args) const { return xsession::xdotool(x.display(), args); }
     void key(const QString& keys) const { xdotool({"key", "--window", window, keys}); }
 
     ~SoundSession()
@@ -138,7 +135,6 @@ struct SoundSession {
             velmora.waitForFinished();
         }
         stopPulse();
-        xvfb.terminate();
-        xvfb.waitForFinished();
+        x.stop();
     }
 };

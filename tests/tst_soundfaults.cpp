@@ -9,8 +9,6 @@
 #include <QElapsedTimer>
 #include <QSocketNotifier>
 
-#include <xcb/xcb.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -49,21 +47,9 @@ struct Session : SoundSession {
 };
 
 // The window's pixels as the X server has them.
-QByteArray pixelsOf(const Session& s)
+QImage pixelsOf(const Session& s)
 {
-    xcb_connection_t* c = xcb_connect(s.env.value("DISPLAY").toLatin1().constData(), nullptr);
-    auto done = qScopeGuard([c] { xcb_disconnect(c); });
-    const auto window = xcb_window_t(s.window.toULong());
-    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> g(
-        xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
-    if (!g)
-        return {};
-    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> image(
-        xcb_get_image_reply(c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, g->width, g->height, ~0u), nullptr),
-        &std::free);
-    if (!image)
-        return {};
-    return QByteArray(reinterpret_cast<const char*>(xcb_get_image_data(image.get())), xcb_get_image_data_length(image.get()));
+    return xsession::grab(s.x.display(), xsession::windowGeometry(s.x.display(), s.window));
 }
 
 // A Unix socket that accepts every connection and never says a word.
@@ -142,8 +128,8 @@ void TestSoundFaults::silentServerIsReportedAndHoldsNothing()
     s.key("ctrl+r");
     QTRY_VERIFY_WITH_TIMEOUT(!silent.held.isEmpty(), 2000);
     // While the connection waits, a change of a box redraws at once.
-    const QByteArray before = pixelsOf(s);
-    QVERIFY(!before.isEmpty());
+    const QImage before = pixelsOf(s);
+    QVERIFY(!before.isNull());
     QElapsedTimer redraw;
     redraw.start();
     s.key("ctrl+1");

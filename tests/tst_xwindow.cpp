@@ -236,18 +236,8 @@ Readings read(const QImage& shot, QPoint origin, qreal scale, const TForm1& refe
     const int column = origin.x() + int((32 + 5.5) * scale);
     const int top = origin.y() + int((16 + 2) * scale), foot = origin.y() + int((16 + 598) * scale);
     const QRgb white = qRgb(255, 255, 255);
-    int y = top;
-    while (y < foot) {
-        if (shot.pixel(column, y) == white) {
-            ++y;
-            continue;
-        }
-        const int start = y;
-        while (y < foot && shot.pixel(column, y) != white)
-            ++y;
-        const double centre = inkCentre(shot, QRect(column, start, 1, y - start), white, true);
-        r.lines << (centre - origin.y()) / scale;
-    }
+    for (const QRect& run : xsession::inkRunsDown(shot, column, top, foot, white))
+        r.lines << (inkCentre(shot, run, white, true) - origin.y()) / scale;
     const QRgb background = qRgb(192, 220, 192);
     for (const auto& [name, row] : kAxisLabels) {
         const QRect g = reference.Client()->findChild<QWidget*>(QLatin1String(name))->geometry();

@@ -3,9 +3,11 @@
 // the zoom items, a drag of the frame, and the pixels the server shows,
 // compared with the surface that the same code draws in this process.
 #include "platform/Zoom.h"
+#include "support/XSession.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
+#include <QColorSpace>
 #include <QProcess>
 #include <QTest>
 
@@ -15,24 +17,6 @@
 #include <cstring>
 
 namespace {
-
-QProcessEnvironment environmentFor(const QString& display)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", display);
-    return env;
-}
-
-// A tool's standard output, run on the given display.
-QString tool(const QString& program, const QStringList& args, const QString& display)
-{
-    QProcess p;
-    p.setProcessEnvironment(environmentFor(display));
-    p.start(program, args);
-    if (!p.waitForFinished(20000))
-        return {};
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-}
 
 xcb_atom_t atom(xcb_connection_t* c, const char* name)
 {
@@ -45,8 +29,7 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name)
 // An X server with openbox on it, and a panel along its foot where asked:
 // a dock window that reserves its strip, as a desktop's task bar does.
 struct Screen {
-    QProcess xvfb;
-    QProcess wm;
+    xsession::XServer server;
     QString display;
     QSize size;
     int panel = 0;
@@ -59,31 +42,16 @@ struct Screen {
     {
         size = screen;
         panel = panelHeight;
-        xvfb.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0",
-                                            QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
-                                            "-nolisten", "tcp"});
-        if (!xvfb.waitForStarted() || !xvfb.waitForReadyRead(10000))
-            return QStringLiteral("Xvfb did not start");
-        display = ":" + QString::fromLatin1(xvfb.readLine().trimmed());
-        wm.setProcessEnvironment(environmentFor(display));
-        wm.start(QStringLiteral("openbox"), {"--sm-disable"});
-        if (!wm.waitForStarted())
-            return QStringLiteral("openbox did not start");
-        bool managed = false;
-        for (int i = 0; i < 200 && !managed; ++i) {
-            managed = tool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, display).contains("window id");
-            if (!managed)
-                QTest::qWait(100);
-        }
-        if (!managed)
-            return QStringLiteral("openbox does not manage %1").arg(display);
+        if (!server.start(size, true))
+            return server.why();
+        display = server.display();
         if (panel > 0 && !startPanel())
             return QStringLiteral("no panel on %1").arg(display);
         // Until the window manager's work area leaves the panel out.
         const QString area = QStringLiteral("0, 0, %1, %2").arg(size.width()).arg(size.height() - panel);
         QString seen;
         for (int i = 0; i < 200; ++i) {
-            seen = tool("xprop", {"-root", "_NET_WORKAREA"}, display);
+            seen = xsession::toolOutput("xprop", display, {"-root", "_NET_WORKAREA"});
             if (seen.contains(area))
                 return {};
             // A panel mapped while the window manager was still starting may
@@ -132,29 +100,25 @@ struct Screen {
 
     QRect available() const { return {0, 0, size.width(), size.height() - panel}; }
 
+    // The screen once it holds still: two grabs 100 ms apart alike, so that
+    // a frame the program is still painting is not taken for what it shows.
     QImage shot() const
     {
-        QProcess p;
-        p.setProcessEnvironment(environmentFor(display));
-        p.start(QStringLiteral("import"), {"-window", "root", "png:-"});
-        if (!p.waitForFinished(20000))
-            return {};
-        return QImage::fromData(p.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
+        QImage last = xsession::grabScreen(display);
+        for (int i = 0; i < 50; ++i) {
+            QTest::qWait(100);
+            QImage now = xsession::grabScreen(display);
+            if (now == last)
+                return now;
+            last = std::move(now);
+        }
+        return last;
     }
 
     ~Screen()
     {
         if (dock)
             xcb_disconnect(dock);
-        for (QProcess* p : {&wm, &xvfb}) {
-            if (p->state() != QProcess::NotRunning) {
-                p->terminate();
-                if (!p->waitForFinished(5000)) {
-                    p->kill();
-                    p->waitForFinished();
-                }
-            }
-        }
     }
 };
 
@@ -169,25 +133,21 @@ struct Program {
 
     Program(const Screen& s, qreal f) : screen(s), scale(f) {}
 
-    QString run(const QString& program, const QStringList& args) const { return tool(program, args, screen.display); }
+    QString xdotool(const QStringList& args) const { return xsession::xdotool(screen.display, args); }
 
     bool start()
     {
-        QProcessEnvironment env = environmentFor(screen.display);
+        QProcessEnvironment env = screen.server.environment();
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("QT_SCALE_FACTOR", QString::number(scale));
         process.setProcessEnvironment(env);
         process.start(QStringLiteral(VELMORA_EXE), {});
         if (!process.waitForStarted())
             return false;
-        for (int i = 0; i < 100 && window.isEmpty(); ++i) {
-            window = run("xdotool", {"search", "--onlyvisible", "--name", "VELMORA"}).section('\n', 0, 0);
-            if (window.isEmpty())
-                QTest::qWait(100);
-        }
+        window = xsession::waitForWindow(screen.display, QStringLiteral("VELMORA"));
         if (window.isEmpty())
             return false;
-        run("xdotool", {"windowactivate", "--sync", window});
+        xdotool({"windowactivate", "--sync", window});
         return settle();
     }
 
@@ -208,14 +168,9 @@ struct Program {
 
     void read()
     {
-        const QString info = run("xwininfo", {"-id", window});
-        auto field = [&info](const char* name) {
-            const qsizetype at = info.indexOf(QLatin1String(name));
-            return at < 0 ? -1 : info.mid(at + qstrlen(name)).section(u'\n', 0, 0).trimmed().toInt();
-        };
-        client = QRect(field("Absolute upper-left X:"), field("Absolute upper-left Y:"), field("Width:"),
-                       field("Height:"));
-        const QStringList extents = run("xprop", {"-id", window, "_NET_FRAME_EXTENTS"}).section('=', 1).split(',');
+        client = xsession::windowGeometry(screen.display, window);
+        const QStringList extents =
+            xsession::toolOutput("xprop", screen.display, {"-id", window, "_NET_FRAME_EXTENTS"}).section('=', 1).split(',');
         if (extents.size() == 4)
             frame = QMargins(extents[0].toInt(), extents[2].toInt(), extents[1].toInt(), extents[3].toInt());
     }
@@ -234,14 +189,9 @@ struct Program {
         return {client.topLeft() + (QPointF(r.topLeft()) * scale).toPoint(), (QSizeF(r.size()) * scale).toSize()};
     }
 
-    void click(const QRect& onScreen, int button = 1) const
-    {
-        const QPoint c = onScreen.center();
-        run("xdotool", {"mousemove", "--sync", QString::number(c.x()), QString::number(c.y())});
-        run("xdotool", {"click", QString::number(button)});
-    }
+    void click(const QRect& onScreen, int button = 1) const { xsession::clickAt(screen.display, onScreen.center(), button); }
 
-    void key(const QString& keys) const { run("xdotool", {"key", "--window", window, keys}); }
+    void key(const QString& keys) const { xdotool({"key", "--window", window, keys}); }
 
     bool endsWithExitCodeZero()
     {
@@ -327,18 +277,9 @@ QList<double> labelOffsets(const QImage& shot, const Program& p, QSize design)
     const int column = plot.x() + int(5.5 * perLayoutPixel);
     QList<double> lines;
     const QRgb white = qRgb(255, 255, 255);
-    int y = plot.y() + int(2 * perLayoutPixel);
-    const int foot = plot.y() + int(598 * perLayoutPixel);
-    while (y < foot) {
-        if (shot.pixel(column, y) == white) {
-            ++y;
-            continue;
-        }
-        const int start = y;
-        while (y < foot && shot.pixel(column, y) != white)
-            ++y;
-        lines << inkRow(shot, QRect(column, start, 1, y - start), white);
-    }
+    for (const QRect& run : xsession::inkRunsDown(shot, column, plot.y() + int(2 * perLayoutPixel),
+                                                  plot.y() + int(598 * perLayoutPixel), white))
+        lines << inkRow(shot, run, white);
     QList<double> offsets;
     if (lines.size() != 21)
         return offsets;
@@ -442,8 +383,11 @@ void TestZoomX::screens()
 
 void TestZoomX::zoomOneIsAsBefore()
 {
-    const QImage before(QStringLiteral(VELMORA_SOURCE_DIR "/tests/reference/window-1920x1080.png"));
+    // The server's pixels come with no colour space; the file's pixels are compared.
+    QImage before = QImage(QStringLiteral(VELMORA_SOURCE_DIR "/tests/reference/window-1920x1080.png"))
+                        .convertToFormat(QImage::Format_RGB32);
     QVERIFY(!before.isNull());
+    before.setColorSpace(QColorSpace());
     Screen screen;
     QCOMPARE(screen.start(QSize(1920, 1080), 0), QString());
     Program velmora(screen, 1);
@@ -453,12 +397,12 @@ void TestZoomX::zoomOneIsAsBefore()
     QImage now;
     for (int i = 0; i < 30; ++i) {
         now = screen.shot().copy(velmora.client);
-        if (now == before.convertToFormat(QImage::Format_RGB32))
+        if (now == before)
             break;
         QTest::qWait(200);
     }
     keepScreenshot(now, QStringLiteral("zoom-1-1920x1080"));
-    QCOMPARE(now, before.convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(now, before);
 }
 
 void TestZoomX::zoomTwoShowsTheSurface()
@@ -561,12 +505,12 @@ void TestZoomX::draggingTheFrameZooms()
     // The frame's bottom right corner, dragged up and left with the mouse.
     const QRect frame = velmora.client.marginsAdded(velmora.frame);
     const QPoint corner(frame.x() + frame.width() - 2, frame.y() + frame.height() - 2);
-    velmora.run("xdotool", {"mousemove", "--sync", QString::number(corner.x()), QString::number(corner.y())});
-    velmora.run("xdotool", {"mousedown", "1"});
+    velmora.xdotool({"mousemove", "--sync", QString::number(corner.x()), QString::number(corner.y())});
+    velmora.xdotool({"mousedown", "1"});
     for (int step = 1; step <= 10; ++step)
-        velmora.run("xdotool", {"mousemove", "--sync", QString::number(corner.x() - 30 * step),
+        velmora.xdotool({"mousemove", "--sync", QString::number(corner.x() - 30 * step),
                                 QString::number(corner.y() - 20 * step)});
-    velmora.run("xdotool", {"mouseup", "1"});
+    velmora.xdotool({"mouseup", "1"});
     QVERIFY(velmora.settle());
     QCOMPARE(velmora.client.size(), design - QSize(300, 200));
     const double z = zoom::fitting(design, velmora.logicalClient());

@@ -10,7 +10,10 @@ dir=${VELMORA_FUZZ_DIR:-build-fuzz}
 jobs=${JOBS:-$(nproc)}
 seconds=${VELMORA_FUZZ_SECONDS:-30}
 
+# Line tables only: a crash's stack names files and lines, and the tree
+# compiles faster than with full debug information.
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
     -DCMAKE_CXX_COMPILER=clang++ -DVELMORA_BUILD_FUZZ=ON \
     -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCH=OFF -DVELMORA_SANITIZE=OFF
 cmake --build "$dir" -j "$jobs" --target fuzz_spintext fuzz_canvas fuzz_sum fuzz_setupfile

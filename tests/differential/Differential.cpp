@@ -4,8 +4,11 @@
 // gave as a reference: for each set-up a hash of its rows and one of its
 // sums. On any other machine it compares its own against that reference and
 // counts, family by family, the set-ups whose rows or sums differ.
-//   velmora_differential --write REFERENCE    (x86-64 only)
-//   velmora_differential --check REFERENCE
+//   velmora_differential --write REFERENCE [THREADS [RANDOM]]   (x86-64 only)
+//   velmora_differential --check REFERENCE [THREADS [PART/PARTS]]
+// RANDOM, where given, runs only the first RANDOM set-ups of each random
+// family (a machine with few cores); the exhaustive families always run
+// whole. The reference says how many it holds, and the check runs those.
 //   velmora_differential --extremes           (x86-64 only)
 // The last measures what the sine of degrees beyond the table, brought into
 // it, changes against the library's own sine of them: the distance of the
@@ -148,15 +151,16 @@ struct Family {
     const char* name;
     std::size_t count;
     void (*make)(std::size_t, Case&);
+    bool random;   // set-up i is the same whatever the count: any first part is a sample
 };
 
 const Family kFamilies[] = {
-    {"uniform", 350000, uniform},
-    {"arrows", 350000, arrows},
-    {"classroom", 350000, classroom},
-    {"alone", std::size_t(kHarmonicCount) * kPhaseCount, alone},
-    {"equal", std::size_t(kA.max - kA.min + 1) * kPhaseCount, equal},
-    {"examples", setup::examples().size(), examples},
+    {"uniform", 350000, uniform, true},
+    {"arrows", 350000, arrows, true},
+    {"classroom", 350000, classroom, true},
+    {"alone", std::size_t(kHarmonicCount) * kPhaseCount, alone, false},
+    {"equal", std::size_t(kA.max - kA.min + 1) * kPhaseCount, equal, false},
+    {"examples", setup::examples().size(), examples, false},
 };
 
 constexpr int kSamples = plot::kLastDegree + 1;
@@ -259,9 +263,9 @@ void printCase(const Family& f, std::size_t i)
     std::printf(", %zu scale(s) from %d\n", c.scales.size(), c.scales.front());
 }
 
-bool report(const Family& f, const Tally& t, double seconds, bool single)
+bool report(const Family& f, std::size_t count, const Tally& t, double seconds, bool single)
 {
-    std::printf("%-10s %8zu set-ups, of them with other rows %zu, with other sums' bits %zu", f.name, f.count, t.rowsDiffer,
+    std::printf("%-10s %8zu set-ups, of them with other rows %zu, with other sums' bits %zu", f.name, count, t.rowsDiffer,
                 t.sumsDiffer);
     if (single)
         std::printf(" (%zu rows, %zu sums)", t.rows, t.sums);
@@ -288,7 +292,7 @@ void note(Tally& t, std::size_t i, bool rows, bool sums)
 
 #if VELMORA_X87
 // Both ways on every set-up, compared in full; the FPU's records written.
-int write(const char* path, int threads)
+int write(const char* path, int threads, std::size_t sampled)
 {
     std::FILE* out = std::fopen(path, "wb");
     if (!out) {
@@ -299,8 +303,9 @@ int write(const char* path, int threads)
     bool same = true;
     for (const Family& f : kFamilies) {
         const auto start = std::chrono::steady_clock::now();
-        std::vector<Record> records(f.count);
-        const Tally t = inParallel(f.count, threads, [&](std::size_t first, std::size_t end, Tally& tally) {
+        const std::size_t n = f.random && sampled > 0 ? std::min(f.count, sampled) : f.count;
+        std::vector<Record> records(n);
+        const Tally t = inParallel(n, threads, [&](std::size_t first, std::size_t end, Tally& tally) {
             Case c;
             Drawn fpu, integers;
             for (std::size_t i = first; i < end; ++i) {
@@ -318,10 +323,10 @@ int write(const char* path, int threads)
                 records[i] = recordOf(fpu);
             }
         });
-        const std::uint32_t count = std::uint32_t(f.count);
+        const std::uint32_t count = std::uint32_t(n);
         std::fwrite(&count, sizeof count, 1, out);
         std::fwrite(records.data(), sizeof(Record), records.size(), out);
-        same = report(f, t, secondsSince(start), true) && same;
+        same = report(f, n, t, secondsSince(start), true) && same;
     }
     if (std::fclose(out) != 0) {
         std::perror(path);
@@ -427,7 +432,9 @@ int extremes()
 #endif
 
 // This machine's own sum and rows against the reference.
-int check(const char* path, int threads)
+// Part `part` of `parts`: that share of each family, so that processes of
+// their own (WebAssembly has no threads here) can split the work.
+int check(const char* path, int threads, std::size_t part, std::size_t parts)
 {
     std::FILE* in = std::fopen(path, "rb");
     char magic[sizeof kMagic];
@@ -437,25 +444,31 @@ int check(const char* path, int threads)
     }
     bool same = true;
     for (const Family& f : kFamilies) {
+        // A random family may be sampled; an exhaustive one is whole.
         std::uint32_t count = 0;
-        std::vector<Record> want(f.count);
-        if (std::fread(&count, sizeof count, 1, in) != 1 || count != f.count ||
-            std::fread(want.data(), sizeof(Record), f.count, in) != f.count) {
+        if (std::fread(&count, sizeof count, 1, in) != 1 || count == 0 || count > f.count ||
+            (!f.random && count != f.count)) {
             std::fprintf(stderr, "%s: the %s family differs from this program's\n", path, f.name);
             return 2;
         }
+        std::vector<Record> want(count);
+        if (std::fread(want.data(), sizeof(Record), count, in) != count) {
+            std::fprintf(stderr, "%s: the %s family is cut short\n", path, f.name);
+            return 2;
+        }
         const auto start = std::chrono::steady_clock::now();
-        const Tally t = inParallel(f.count, threads, [&](std::size_t first, std::size_t end, Tally& tally) {
+        const std::size_t from = count * part / parts, to = count * (part + 1) / parts;
+        const Tally t = inParallel(to - from, threads, [&](std::size_t first, std::size_t end, Tally& tally) {
             Case c;
             Drawn here;
-            for (std::size_t i = first; i < end; ++i) {
+            for (std::size_t i = from + first; i < from + end; ++i) {
                 f.make(i, c);
                 draw(c, plot::sumOfHarmonics, plot::rowOfValue, here);
                 const Record r = recordOf(here);
                 note(tally, i, r.rows != want[i].rows, r.sums != want[i].sums);
             }
         });
-        same = report(f, t, secondsSince(start), false) && same;
+        same = report(f, to - from, t, secondsSince(start), false) && same;
     }
     std::fclose(in);
     return same ? 0 : 1;
@@ -469,12 +482,19 @@ int main(int argc, char** argv)
     const int threads = argc >= 4 ? std::atoi(argv[3]) : 2;
 #if VELMORA_X87
     if (mode == "--write")
-        return write(argv[2], threads);
+        return write(argv[2], threads, argc >= 5 ? std::size_t(std::strtoull(argv[4], nullptr, 10)) : SIZE_MAX);
     if (argc == 2 && std::string_view(argv[1]) == "--extremes")
         return extremes();
 #endif
-    if (mode == "--check")
-        return check(argv[2], threads);
-    std::fprintf(stderr, "usage: %s --write|--check REFERENCE [THREADS]\n", argv[0]);
+    if (mode == "--check") {
+        // PART/PARTS, where given: that share of every family.
+        std::size_t part = 0, parts = 1;
+        if (argc >= 5 && (std::sscanf(argv[4], "%zu/%zu", &part, &parts) != 2 || parts == 0 || part >= parts)) {
+            std::fprintf(stderr, "%s: not a part: %s\n", argv[0], argv[4]);
+            return 2;
+        }
+        return check(argv[2], threads, part, parts);
+    }
+    std::fprintf(stderr, "usage: %s --write REFERENCE [THREADS [RANDOM]] | --check REFERENCE [THREADS [PART/PARTS]]\n", argv[0]);
     return 2;
 }

@@ -22,7 +22,9 @@ void setDisplay(QProcess& p, const QString& display)
     p.setProcessEnvironment(env);
 }
 
-QString output(const QString& program, const QString& display, const QStringList& args, int timeoutMs)
+} // namespace
+
+QString toolOutput(const QString& program, const QString& display, const QStringList& args, int timeoutMs)
 {
     QProcess p;
     setDisplay(p, display);
@@ -34,6 +36,8 @@ QString output(const QString& program, const QString& display, const QStringList
     }
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
+
+namespace {
 
 void stopProcess(QProcess& p)
 {
@@ -97,7 +101,7 @@ bool XServer::startWindowManager(int titleFont)
     }
     // Until it manages the screen: it then names itself on the root window.
     const QDeadlineTimer deadline(10000);
-    while (!output(QStringLiteral("xprop"), display_, {"-root", "_NET_SUPPORTING_WM_CHECK"}, 5000)
+    while (!toolOutput(QStringLiteral("xprop"), display_, {"-root", "_NET_SUPPORTING_WM_CHECK"}, 5000)
                 .contains(QLatin1String("window id"))) {
         if (deadline.hasExpired() || wm_.state() != QProcess::Running) {
             why_ = QStringLiteral("openbox did not take the screen %1 (%2): %3")
@@ -121,7 +125,7 @@ QProcessEnvironment XServer::environment() const
 
 QString xdotool(const QString& display, const QStringList& args, int timeoutMs)
 {
-    return output(QStringLiteral("xdotool"), display, args, timeoutMs);
+    return toolOutput(QStringLiteral("xdotool"), display, args, timeoutMs);
 }
 
 QStringList findWindows(const QString& display, const QStringList& searchArgs)
@@ -145,7 +149,7 @@ QString waitForWindow(const QString& display, const QString& name, int timeoutMs
 QRect windowGeometry(const QString& display, const QString& window)
 {
     // xwininfo, as xdotool counts a window manager's frame offset twice.
-    const QString info = output(QStringLiteral("xwininfo"), display, {"-id", window}, 10000);
+    const QString info = toolOutput(QStringLiteral("xwininfo"), display, {"-id", window}, 10000);
     auto field = [&info](const char* name) {
         const qsizetype at = info.indexOf(QLatin1String(name));
         return at < 0 ? -1 : info.mid(at + qstrlen(name)).section(u'\n', 0, 0).trimmed().toInt();
@@ -186,9 +190,34 @@ QImage grab(const QString& display, const QRect& area)
     // 24-bit colour, 32 bits a pixel, as the servers here are started.
     if (!reply || xcb_get_image_data_length(reply.get()) != r.width() * r.height() * 4)
         return {};
-    return QImage(xcb_get_image_data(reply.get()), r.width(), r.height(), QImage::Format_RGB32).copy();
+    // The server leaves the unused top byte 0; a QImage of this format has it
+    // 0xff, and compares its bytes with another's.
+    QImage image = QImage(xcb_get_image_data(reply.get()), r.width(), r.height(), QImage::Format_RGB32).copy();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] |= 0xff000000u;
+    }
+    return image;
 }
 
 QImage grabScreen(const QString& display) { return grab(display, QRect()); }
+
+QList<QRect> inkRunsDown(const QImage& shot, int column, int top, int foot, QRgb background)
+{
+    QList<QRect> runs;
+    int y = top;
+    while (y < foot) {
+        if (shot.pixel(column, y) == background) {
+            ++y;
+            continue;
+        }
+        const int start = y;
+        while (y < foot && shot.pixel(column, y) != background)
+            ++y;
+        runs << QRect(column, start, 1, y - start);
+    }
+    return runs;
+}
 
 } // namespace xsession

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -45,6 +46,10 @@ private:
     QString why_;
 };
 
+// A tool's standard output on the display (xprop, xwininfo, ...), trimmed;
+// empty when it failed or took too long.
+QString toolOutput(const QString& program, const QString& display, const QStringList& args, int timeoutMs = 10000);
+
 // xdotool's output, trimmed; empty when it failed or took too long.
 QString xdotool(const QString& display, const QStringList& args, int timeoutMs = 10000);
 
@@ -66,5 +71,10 @@ void clickAt(const QString& display, QPoint at, int button = 1);
 QImage grab(const QString& display, const QRect& area);
 // The whole screen.
 QImage grabScreen(const QString& display);
+
+// The runs of pixels other than the background down one column of a
+// screenshot, from row top to the row before foot: each a rectangle one
+// pixel wide, as the horizontal lines a column crosses.
+QList<QRect> inkRunsDown(const QImage& shot, int column, int top, int foot, QRgb background);
 
 } // namespace xsession
