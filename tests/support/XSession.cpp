@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <xcb/xcb.h>
@@ -62,17 +63,35 @@ void XServer::stop()
 
 bool XServer::start(QSize screen, bool windowManager, int titleFont)
 {
-    // The server picks a free display and names it on the descriptor given.
-    xvfb_.setProcessChannelMode(QProcess::SeparateChannels);
-    xvfb_.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0",
-                                         QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
-                                         "-nolisten", "tcp"});
-    if (!xvfb_.waitForStarted() || !xvfb_.waitForReadyRead(10000)) {
-        why_ = QStringLiteral("Xvfb did not start");
-        return false;
+    // A display number of its own, drawn at random from a wide range, and the
+    // server names it on the descriptor once it listens. Letting the server
+    // pick the lowest free number instead hands a number to a new server
+    // while the old one of another test is still going away, which the new
+    // server's clients then cannot reach. A number taken by a server
+    // already running makes this one exit at once: another is drawn.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const int number = 1000 + int(QRandomGenerator::global()->bounded(50000));
+        xvfb_.setProcessChannelMode(QProcess::SeparateChannels);
+        xvfb_.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(number), "-displayfd", "1", "-screen", "0",
+                                             QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                                             "-nolisten", "tcp"});
+        if (!xvfb_.waitForStarted()) {
+            why_ = QStringLiteral("Xvfb did not start");
+            return false;
+        }
+        const QDeadlineTimer deadline(10000);
+        while (!xvfb_.canReadLine() && xvfb_.state() == QProcess::Running && !deadline.hasExpired())
+            xvfb_.waitForReadyRead(100);
+        if (xvfb_.canReadLine()) {
+            display_ = QStringLiteral(":") + QString::fromLatin1(xvfb_.readLine().trimmed());
+            return !windowManager || startWindowManager(titleFont);
+        }
+        stopProcess(xvfb_);
+        if (deadline.hasExpired())
+            break;
     }
-    display_ = QStringLiteral(":") + QString::fromLatin1(xvfb_.readLine().trimmed());
-    return !windowManager || startWindowManager(titleFont);
+    why_ = QStringLiteral("Xvfb did not start on any display tried");
+    return false;
 }
 
 bool XServer::startWindowManager(int titleFont)
