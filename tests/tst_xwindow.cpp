@@ -61,8 +61,9 @@ struct Program {
             return false;
         }
         // Until the first frame is on the screen: the plot's corner is
-        // green. A window manager may still be placing the window meanwhile.
-        const QDeadlineTimer deadline(10000);
+        // green. A window manager may still be placing the window meanwhile,
+        // and a loaded machine paints a large screen's first frame slowly.
+        const QDeadlineTimer deadline(30000);
         for (;;) {
             const QRect g = xsession::windowGeometry(display, window);
             origin = g.topLeft();
@@ -269,30 +270,36 @@ void TestXWindow::labelsStandOnTheirGridLines()
     const QImage surface = reference.Image1->Canvas().image().convertToFormat(QImage::Format_RGB32);
 
     // Room for the whole window at factor 3, which keeps every control in view.
-    auto shoot = [](const QString& setting, qreal f, QImage& shot, QPoint& origin) {
+    QString why;
+    auto shoot = [&why](const QString& setting, qreal f, QImage& shot, QPoint& origin) {
         XServer x;
-        if (!x.start(QSize(3200, 2400), false))
+        if (!x.start(QSize(3200, 2400), false)) {
+            why = x.why();
             return false;
+        }
         Program velmora;
         velmora.display = x.display();
         velmora.environment = {setting};
         velmora.scale = f;
-        if (!velmora.start())
+        if (!velmora.start()) {
+            why = velmora.why;
             return false;
+        }
         origin = velmora.origin;
         shot = velmora.screen();
+        why = QStringLiteral("no screenshot of %1").arg(x.display());
         return !shot.isNull();
     };
     static Readings atOne;
     if (atOne.lines.isEmpty()) {
         QImage shot;
         QPoint origin;
-        QVERIFY(shoot(QStringLiteral("QT_SCALE_FACTOR=1"), 1, shot, origin));
+        QVERIFY2(shoot(QStringLiteral("QT_SCALE_FACTOR=1"), 1, shot, origin), qPrintable(why));
         atOne = read(shot, origin, 1, reference);
     }
     QImage shot;
     QPoint origin;
-    QVERIFY(shoot(variable, scale, shot, origin));
+    QVERIFY2(shoot(variable, scale, shot, origin), qPrintable(why));
     keepScreenshot(shot, QStringLiteral("scale-%1").arg(scale));
     const Readings now = read(shot, origin, scale, reference);
 
