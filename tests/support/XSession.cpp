@@ -61,6 +61,25 @@ void XServer::stop()
     stopProcess(xvfb_);
 }
 
+namespace {
+
+bool answers(const QString& display, const QDeadlineTimer& deadline)
+{
+    const QByteArray name = display.toLatin1();
+    for (;;) {
+        xcb_connection_t* c = xcb_connect(name.constData(), nullptr);
+        const bool ok = xcb_connection_has_error(c) == 0;
+        xcb_disconnect(c);
+        if (ok)
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(20);
+    }
+}
+
+} // namespace
+
 bool XServer::start(QSize screen, bool windowManager, int titleFont)
 {
     // A display number of its own, drawn at random from a wide range, and the
@@ -74,7 +93,7 @@ bool XServer::start(QSize screen, bool windowManager, int titleFont)
         xvfb_.setProcessChannelMode(QProcess::SeparateChannels);
         xvfb_.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(number), "-displayfd", "1", "-screen", "0",
                                              QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
-                                             "-nolisten", "tcp"});
+                                             "-nolisten", "tcp", "-noreset"});
         if (!xvfb_.waitForStarted()) {
             why_ = QStringLiteral("Xvfb did not start");
             return false;
@@ -84,7 +103,10 @@ bool XServer::start(QSize screen, bool windowManager, int titleFont)
             xvfb_.waitForReadyRead(100);
         if (xvfb_.canReadLine()) {
             display_ = QStringLiteral(":") + QString::fromLatin1(xvfb_.readLine().trimmed());
-            return !windowManager || startWindowManager(titleFont);
+            // Named is not yet answering: a client's whole handshake must go
+            // through before the test's own clients come.
+            if (answers(display_, deadline))
+                return !windowManager || startWindowManager(titleFont);
         }
         stopProcess(xvfb_);
         if (deadline.hasExpired())

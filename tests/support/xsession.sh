@@ -12,7 +12,7 @@ xsession_start() {
     # lowest free one may belong to a server of another test still going
     # away. A number in use makes the server exit at once; another is drawn.
     for attempt in $(seq 20); do
-        Xvfb ":$((1000 + RANDOM % 30000))" -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$named" 2>/dev/null &
+        Xvfb ":$((1000 + RANDOM % 30000))" -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$named" 2>/dev/null &
         XSESSION_PID=$!
         # Until it names the display, for ten seconds at most.
         local _

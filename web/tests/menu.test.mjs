@@ -556,7 +556,7 @@ test("a headed Chromium on its own X server passes every shortcut of the menu to
   let n = 90;
   while (existsSync(`/tmp/.X${n}-lock`)) ++n;
   const env = { ...process.env, DISPLAY: `:${n}`, PULSE_SERVER: "/nonexistent" };
-  const xvfb = spawn("Xvfb", [`:${n}`, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"], { stdio: "ignore" });
+  const xvfb = spawn("Xvfb", [`:${n}`, "-screen", "0", "1600x1000x24", "-nolisten", "tcp", "-noreset"], { stdio: "ignore" });
   const profile = mkdtempSync(join(tmpdir(), "velmora-headed-"));
   let chrome = null, cdp = null;
   try {
