@@ -15,8 +15,8 @@ const current = { form: null, core: null, tools: null };
 
 // A shortcut as the page matches it and as the menu names it (in Qt's
 // Spanish words, as the desktop's menu does).
-function key(spec) {
-  const [mods, name] = [spec.slice(0, -1), spec.at(-1)];
+function key(chord) {
+  const [mods, name] = [chord.slice(0, -1), chord.at(-1)];
   const ctrl = mods.includes("Ctrl"), alt = mods.includes("Alt"), shift = mods.includes("Shift");
   const code = /^[0-9]$/.test(name) ? `Digit${name}` : /^[A-Z]$/.test(name) ? `Key${name}` : null;
   const label = [ctrl && "Control", alt && "Alt", shift && "Mayúsculas", name].filter(Boolean).join("+");
