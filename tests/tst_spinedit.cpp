@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
@@ -16,7 +17,9 @@
 #include <QWheelEvent>
 #include <QTest>
 
+#include <functional>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -25,12 +28,21 @@ namespace {
 struct LiveForm {
     TForm1 form;
     int changes = 0;
+    // When each change came, in ms on this clock, once it is started, and
+    // what to do then, before the window's handler.
+    QElapsedTimer clock;
+    std::vector<qint64> changedAt;
+    std::function<void()> onChange;
     LiveForm()
     {
         for (TSpinEdit* box : form.Client()->findChildren<TSpinEdit*>()) {
             TNotifyEvent bound = box->OnChange;
             box->OnChange = [this, bound](TObject* sender) {
                 ++changes;
+                if (clock.isValid())
+                    changedAt.push_back(clock.elapsed());
+                if (onChange)
+                    onChange();
                 bound(sender);
             };
         }
@@ -51,6 +63,23 @@ void holdFor(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// Runs the event loop until done() holds, looking every millisecond, or
+// until ms have passed; says whether it holds.
+bool holdUntil(const std::function<bool()>& done, int ms)
+{
+    QEventLoop loop;
+    QTimer look;
+    look.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    look.start(1);
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
 }
 
 // One key event a character, as a keyboard sends them (keyClicks takes ASCII
@@ -311,15 +340,19 @@ void TestSpinEdit::holdingRepeats_data()
     QTest::addColumn<QString>("after");
     QTest::addColumn<double>("zoom");
     // Steps at 400, 500 and 600 ms and one more on the release.
-    QTest::newRow("650 ms on the arrow") << int(Qt::LeftButton) << false << "4" << 1.0;
+    QTest::newRow("three repeats on the arrow") << int(Qt::LeftButton) << false << "4" << 1.0;
     // Moving off stops the repeat after the first step; the release adds none.
     QTest::newRow("moved off and released off") << int(Qt::LeftButton) << true << "1" << 1.0;
     QTest::newRow("right button") << int(Qt::RightButton) << false << "0" << 1.0;
     // The same timing on the arrows as a zoom draws them.
-    QTest::newRow("650 ms at zoom 0.75") << int(Qt::LeftButton) << false << "4" << 0.75;
-    QTest::newRow("650 ms at zoom 1.2") << int(Qt::LeftButton) << false << "4" << 1.2;
+    QTest::newRow("three repeats at zoom 0.75") << int(Qt::LeftButton) << false << "4" << 0.75;
+    QTest::newRow("three repeats at zoom 1.2") << int(Qt::LeftButton) << false << "4" << 1.2;
 }
 
+// The repeat is held to the button's own timers, not to the test's clock: a
+// loaded machine (an instrumented build on two cores) runs every timer late,
+// so each step is compared with a precise timer armed when the step's own
+// wait began, and may come early only by the 5 % of the button's coarse timer.
 void TestSpinEdit::holdingRepeats()
 {
     QFETCH(int, button);
@@ -333,16 +366,41 @@ void TestSpinEdit::holdingRepeats()
     const QImage before = f.form.Image1->Canvas().image().copy();
     QToolButton* up = f.form.SpEd2F->upButton();
     const QPoint on = up->rect().center();
+    const int delay = TSpinEdit::kRepeatDelayMs, interval = TSpinEdit::kRepeatIntervalMs;
+    qint64 delayEnded = -1, twoIntervalsEnded = -1;
+    f.clock.start();
     QTest::mousePress(up, Qt::MouseButton(button), {}, on);
-    if (releaseOff) {
-        holdFor(450);
-        const QPoint off = on + QPoint(0, 200);
-        QTest::mouseMove(up, off);
-        holdFor(200);
-        QTest::mouseRelease(up, Qt::MouseButton(button), {}, off);
-    } else {
-        holdFor(650);
+    QTimer::singleShot(delay, Qt::PreciseTimer, up, [&] { delayEnded = f.clock.elapsed(); });
+    if (button == Qt::RightButton) {
+        holdFor(delay + 2 * interval + interval / 2);
+        QCOMPARE(f.changes, 0);
         QTest::mouseRelease(up, Qt::MouseButton(button), {}, on);
+    } else if (releaseOff) {
+        QVERIFY(holdUntil([&] { return f.changes == 1; }, 10 * delay));
+        QTest::mouseMove(up, on + QPoint(0, 200));
+        holdFor(3 * interval);
+        QTest::mouseRelease(up, Qt::MouseButton(button), {}, on + QPoint(0, 200));
+    } else {
+        f.onChange = [&] {
+            if (f.changedAt.size() == 1)
+                QTimer::singleShot(2 * interval, Qt::PreciseTimer, up,
+                                   [&] { twoIntervalsEnded = f.clock.elapsed(); });
+        };
+        QVERIFY(holdUntil([&] { return f.changes == 3; }, 10 * delay));
+        QTest::mouseRelease(up, Qt::MouseButton(button), {}, on);
+        // The third step may come a little before the test's timer does.
+        holdUntil([&] { return twoIntervalsEnded > 0; }, 10 * interval);
+        QCOMPARE(f.changedAt.size(), size_t(4));
+        const qint64 first = f.changedAt[0], third = f.changedAt[2];
+        // Early by at most the coarse timer's 5 % and the clock's whole milliseconds.
+        const auto early = [](int ms) { return ms * 5 / 100 + 2; };
+        QVERIFY2(first >= delay - early(delay) && first <= delayEnded + delay / 10,
+                 qPrintable(QStringLiteral("first step at %1 ms, the delay's timer at %2 ms")
+                                .arg(first).arg(delayEnded)));
+        QVERIFY2(twoIntervalsEnded > 0, "the test's timer of two intervals did not run");
+        QVERIFY2(third - first >= 2 * interval - early(2 * interval) && third <= twoIntervalsEnded + interval / 5,
+                 qPrintable(QStringLiteral("steps at %1 and %2 ms, two intervals after the first at %3 ms")
+                                .arg(first).arg(third).arg(twoIntervalsEnded)));
     }
     QCOMPARE(f.form.SpEd2F->text(), after);
     QCOMPARE(f.changes, after.toInt());

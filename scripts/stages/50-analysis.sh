@@ -12,8 +12,11 @@ cache=${VELMORA_ANALYSIS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velmora-analysis
 
 # clang-tidy reads the compile commands, which configuring writes: nothing
 # needs building, as no source of src/ includes a generated moc file and the
-# generated headers are written when the tree is configured.
+# generated headers are written when the tree is configured. Without the
+# precompiled Qt headers, each source is read with its own includes alone,
+# so one that lacks an include fails here.
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
     -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DVELMORA_BUILD_TESTS=OFF -DVELMORA_BUILD_BENCH=OFF \
     -DVELMORA_BUILD_FUZZ=OFF -DVELMORA_SANITIZE=OFF >/dev/null
 
