@@ -28,18 +28,34 @@ mapfile -t CORE < "$NATIVE/web/core-sources.txt"
 BINDINGS=($(ls web/bindings/*.cpp | grep -v SoundBindings.cpp))
 
 # The same strict floating point as the native build: no contraction, no
-# reassociation.
-em++ -std=c++20 -O2 -ffp-contract=off -fno-fast-math -Isrc/core -isystem "$WORK/include" \
-    "${CORE[@]}" "${BINDINGS[@]}" \
+# reassociation. Each source is compiled on its own, as many at once as there
+# are cores; both modules link from the same objects.
+compile() {   # compile SOURCE OBJECT
+    mkdir -p "$(dirname "$2")" &&
+        em++ -std=c++20 -O2 -ffp-contract=off -fno-fast-math -Isrc/core -isystem "$WORK/include" -c "$1" -o "$2"
+}
+object_of() { local rel; rel=$(realpath --relative-to=. "$1"); echo "$WORK/${rel%.cpp}.o"; }
+export -f compile
+export WORK
+for src in "${CORE[@]}" "${BINDINGS[@]}" web/bindings/SoundBindings.cpp; do
+    printf '%s\0%s\0' "$src" "$(object_of "$src")"
+done | xargs -0 -n 2 -P "${JOBS:-$(nproc)}" bash -c 'compile "$@"' _
+objects=()
+for src in "${CORE[@]}" "${BINDINGS[@]}"; do objects+=("$(object_of "$src")"); done
+
+em++ -O2 "${objects[@]}" \
     -sMODULARIZE=1 -sEXPORT_ES6=1 -sENVIRONMENT=web -sEXPORT_NAME=VelmoraCore \
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sFILESYSTEM=0 \
     -sEXPORTED_RUNTIME_METHODS='["UTF8ToString","HEAPU8","HEAP32"]' \
     -o "$OUT/velmora-core.js"
 
 # The sound generator alone, for the audio worklet: no imports, no glue.
-em++ -std=c++20 -O2 -ffp-contract=off -fno-fast-math -Isrc/core \
-    src/core/plot/ExtendedArithmetic.cpp src/core/plot/Harmonic.cpp src/core/plot/SineTable.cpp \
-    src/core/sound/Generator.cpp web/bindings/SoundBindings.cpp \
+sound=()
+for src in src/core/plot/ExtendedArithmetic.cpp src/core/plot/Harmonic.cpp src/core/plot/SineTable.cpp \
+    src/core/sound/Generator.cpp web/bindings/SoundBindings.cpp; do
+    sound+=("$(object_of "$src")")
+done
+em++ -O2 "${sound[@]}" \
     -sSTANDALONE_WASM=1 --no-entry -sFILESYSTEM=0 -sINITIAL_MEMORY=1MB -sTOTAL_STACK=64KB \
     -o "$OUT/velmora-sound.wasm"
 
