@@ -11,8 +11,10 @@ dir=${VELMORA_ASAN_DIR:-build-asan}
 jobs=${JOBS:-$(nproc)}
 
 # A report needs the files and lines of its stack, not the variables: line
-# tables only (-g1) compile and link the tree about a sixth faster.
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+# tables only (-g1) compile and link the tree about a sixth faster. -O1, as
+# the sanitizers' own manuals advise, compiles it a quarter faster again
+# (352 to 267 CPU seconds without a cache), and the suite runs no slower.
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
     -DVELMORA_SANITIZE=ON -DVELMORA_BUILD_BENCH=OFF -DVELMORA_BUILD_FUZZ=OFF
 cmake --build "$dir" -j "$jobs"
 
